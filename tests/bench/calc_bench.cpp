@@ -1,0 +1,43 @@
+// Speed of one whole calculation and of checking a very long text.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "design_equations.h"
+#include "design_inputs.h"
+#include "result_format.h"
+
+namespace {
+
+using namespace quellarin;
+
+void WholeCalculation(benchmark::State& state) {
+    for (auto _ : state) {
+        const ValidationResult checked = ValidateDesignInputs({"25", "8", "7", "10"}, ",");
+        const DesignResults results = ComputeDesignResults(std::get<DesignInputs>(checked));
+        std::size_t length = 0;
+        const auto stop = FormatDesignResults(
+            results, ",",
+            [&length](std::size_t, const std::string& text) { length += text.size(); });
+        benchmark::DoNotOptimize(stop);
+        benchmark::DoNotOptimize(length);
+    }
+}
+BENCHMARK(WholeCalculation)->Unit(benchmark::kMicrosecond);
+
+void CheckingOneMegabyteText(benchmark::State& state) {
+    // "25," followed by a megabyte of zeros: read in full, and accepted as 25.
+    const std::string longText = "25," + std::string(1 << 20, '0');
+    for (auto _ : state) {
+        const ValidationResult checked = ValidateDesignInputs({longText, "8", "7", "10"}, ",");
+        benchmark::DoNotOptimize(checked);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(longText.size()));
+}
+BENCHMARK(CheckingOneMegabyteText)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
