@@ -176,7 +176,7 @@ std::string FormatFixed(double x, int precision, int decimals, std::string_view 
             d.digits.resize(std::min(keep, d.digits.size()));
             if (firstDropped >= '5') {
                 if (d.digits.empty()) {
-                    d.digits = "1";
+                    d.digits.assign(1, '1');
                     ++d.exponent10;
                 } else {
                     IncrementLast(d);

@@ -27,6 +27,8 @@ struct EquationCase {
 };
 
 // The expected bits are the singles named by the nine-digit decimals of the design table.
+void PrintTo(const EquationCase& c, std::ostream* os) { *os << c.name; }
+
 const EquationCase kCases[] = {
     {"LowFrequencyExample",
      {"40", "15", "4,5", "0,002"},

@@ -22,6 +22,8 @@ struct ReadCase {
 constexpr std::uint32_t kOne = 0x3F800000;
 constexpr std::uint32_t kFltMax = 0x7F7FFFFF;
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 const ReadCase kReadCases[] = {
     {"SpacesAround", "  25   ", ",", Outcome::Value, 0x41C80000},
     {"CommaSeparator", "1,5", ",", Outcome::Value, 0x3FC00000},

@@ -73,6 +73,8 @@ struct TierCase {
     const char* text;  // nullptr: the value is too small to build
 };
 
+void PrintTo(const TierCase& c, std::ostream* os) { *os << c.name; }
+
 const TierCase kTierCases[] = {
     {"Cutoff5250", ResultValue::CutoffFrequency, 5250.0f, "5250"},
     {"Cutoff52_5", ResultValue::CutoffFrequency, 52.5f, "52,5"},
