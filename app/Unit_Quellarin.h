@@ -1,0 +1,124 @@
+#pragma once
+
+// The main window: four input fields, five result labels, the circuit picture, the menu through
+// which every command is reached, and the status bar that shows hints. The window holds the only
+// state the program has: the inputs are the texts of Edit1 to Edit4, the results the captions and
+// visibility of Label10 to Label14. Handlers are thin; the work is done in calc/.
+
+#include <QMainWindow>
+
+#include <array>
+#include <string>
+
+#include "calculate_command.h"
+
+class QAction;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+
+namespace quellarin {
+
+class Dialogs;
+class SvgPicture;
+
+class TQuellarin : public QMainWindow, private CalculateView {
+    Q_OBJECT
+
+public:
+    explicit TQuellarin(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~TQuellarin() override;
+
+    // The controls, under their design names.
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLineEdit* Edit3;
+    QLineEdit* Edit4;
+    QGroupBox* GroupBox2;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Label7;
+    QLabel* Label8;
+    QLabel* Label9;
+    QLabel* Label10;
+    QLabel* Label11;
+    QLabel* Label12;
+    QLabel* Label13;
+    QLabel* Label14;
+    SvgPicture* Image1;
+    QStatusBar* StatusBar1;
+    QMenuBar* MainMenu1;
+
+    QMenu* Menu_Calculation;
+    QAction* Menu_To_calculate;
+    QAction* Menu_N1;
+    QAction* Menu_To_save;
+    QAction* Menu_N2;
+    QAction* Menu_Exit;
+    QMenu* Menu_Options;
+    QAction* Menu_Clearing_of_data;
+    QMenu* Menu_Examples;
+    QAction* Menu_The_low_frequency_multivibrator;
+    QAction* Menu_The_mid_frequency_multivibrator;
+    QAction* Menu_The_high_frequency_multivibrator;
+    QMenu* Menu_The_information;
+    QAction* Menu_File_of_the_information;
+    QAction* Menu_N3;
+    QAction* Menu_To_visit_a_site;
+    QAction* Menu_To_visit_a_forum;
+    QAction* Menu_N4;
+    QAction* Menu_About_the_program;
+
+    std::array<QLineEdit*, 4> Fields() const { return {Edit1, Edit2, Edit3, Edit4}; }
+    std::array<QLabel*, 5> ResultLabels() const {
+        return {Label10, Label11, Label12, Label13, Label14};
+    }
+
+    // Hides Label10 to Label14, then sets each caption to "0".
+    void ResetResultLabels() override;
+
+    void Menu_To_calculateClick();
+    void Menu_ExitClick();
+    void Menu_Clearing_of_dataClick();
+    void Menu_The_low_frequency_multivibratorClick();
+    void Menu_The_mid_frequency_multivibratorClick();
+    void Menu_The_high_frequency_multivibratorClick();
+    void Edit1Change();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // CalculateView
+    std::array<std::string, 4> FieldTexts() override;
+    std::string DecimalSeparator() override;
+    void SetResultCaption(std::size_t index, const std::string& text) override;
+    void ShowResultLabels() override;
+    void ShowMessage(const std::string& text) override;
+
+    void CreateControls();
+    void CreateMenu();
+    void FillFields(const std::array<QString, 4>& texts);
+    void ApplyExample(double gain, double current, double voltage, double frequency);
+
+    // Wraps a handler so that an exception leaving it shows the error box and the program goes
+    // on.
+    template <typename Handler>
+    auto Guarded(Handler handler);
+    void ReportException();
+
+    Dialogs& dialogs_;
+    bool centred_ = false;
+};
+
+}  // namespace quellarin

@@ -1,0 +1,26 @@
+#include "general_format.h"
+
+#include <array>
+#include <charconv>
+
+namespace quellarin {
+
+std::string FormatGeneral(double value, std::string_view decimalSeparator) {
+    // std::to_chars never looks at the C locale, unlike printf.
+    std::array<char, 64> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::general, 15);
+    std::string text;
+    if (error != std::errc())
+        return text;
+    for (const char* p = buffer.data(); p != end; ++p) {
+        if (*p == '.') {
+            text += decimalSeparator;
+        } else {
+            text += *p;
+        }
+    }
+    return text;
+}
+
+}  // namespace quellarin

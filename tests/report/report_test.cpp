@@ -1,0 +1,350 @@
+#include "report.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <array>
+#include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace quellarin {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_view_literals;
+
+using Fields = std::array<std::string, kReportFieldCount>;
+using Labels = std::array<std::string, kReportLabelCount>;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::size_t OpenDescriptorCount() {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
+}
+
+// The whole file, spelled out in Windows-1251 (А–я are 0xC0–0xFF, Ё 0xA8, ё 0xB8) around the
+// inserted texts, which are given already encoded.
+std::string ExpectedReport(const Fields& f, const Labels& l) {
+    return "*****************************************************************\r\n"
+           "*                       Quellarin 4.0.0.0                       *\r\n"
+           "*****************************************************************\r\n"
+           "-----------------------------------------------------------------\r\n"
+           "\r\n"
+           // Исходные данные
+           "************************"
+           "\xC8\xF1\xF5\xEE\xE4\xED\xFB\xE5 \xE4\xE0\xED\xED\xFB\xE5"
+           "*************************\r\n"
+           // Значения h21э транзисторов VT1 и VT2:
+           "\xC7\xED\xE0\xF7\xE5\xED\xE8\xFF h21\xFD \xF2\xF0\xE0\xED\xE7\xE8\xF1\xF2\xEE\xF0\xEE"
+           "\xE2 VT1 \xE8 VT2: " +
+           f[0] +
+           "\r\n"
+           // Токи коллекторов транзисторов VT1 и VT2: … мА
+           "\xD2\xEE\xEA\xE8 \xEA\xEE\xEB\xEB\xE5\xEA\xF2\xEE\xF0\xEE\xE2 \xF2\xF0\xE0\xED\xE7\xE8"
+           "\xF1\xF2\xEE\xF0\xEE\xE2 VT1 \xE8 VT2: " +
+           f[1] +
+           " \xEC\xC0\r\n"
+           // Выходное напряжение: … В
+           "\xC2\xFB\xF5\xEE\xE4\xED\xEE\xE5 \xED\xE0\xEF\xF0\xFF\xE6\xE5\xED\xE8\xE5: " +
+           f[2] +
+           " \xC2\r\n"
+           // Частота генерируемых импульсов: … кГц
+           "\xD7\xE0\xF1\xF2\xEE\xF2\xE0 \xE3\xE5\xED\xE5\xF0\xE8\xF0\xF3\xE5\xEC\xFB\xF5 \xE8\xEC"
+           "\xEF\xF3\xEB\xFC\xF1\xEE\xE2: " +
+           f[3] +
+           " \xEA\xC3\xF6\r\n"
+           "----------------------------------------------------------------\r\n"
+           "\r\n"
+           // Результаты расчёта
+           "***********************"
+           "\xD0\xE5\xE7\xF3\xEB\xFC\xF2\xE0\xF2\xFB \xF0\xE0\xF1\xF7\xB8\xF2\xE0"
+           "***********************\r\n"
+           // Граничная частота транзисторов VT1 и VT2: … кГц
+           "\xC3\xF0\xE0\xED\xE8\xF7\xED\xE0\xFF \xF7\xE0\xF1\xF2\xEE\xF2\xE0 \xF2\xF0\xE0\xED\xE7"
+           "\xE8\xF1\xF2\xEE\xF0\xEE\xE2 VT1 \xE8 VT2: " +
+           l[0] +
+           " \xEA\xC3\xF6\r\n"
+           // Ёмкости конденсаторов С1 и С2: … нФ (Cyrillic Es, 0xD1)
+           "\xA8\xEC\xEA\xEE\xF1\xF2\xE8 \xEA\xEE\xED\xE4\xE5\xED\xF1\xE0\xF2\xEE\xF0\xEE\xE2 \xD1"
+           "1 \xE8 \xD1"
+           "2: " +
+           l[1] +
+           " \xED\xD4\r\n"
+           // Напряжение источника питания Uип: … В
+           "\xCD\xE0\xEF\xF0\xFF\xE6\xE5\xED\xE8\xE5 \xE8\xF1\xF2\xEE\xF7\xED\xE8\xEA\xE0 \xEF\xE8"
+           "\xF2\xE0\xED\xE8\xFF U\xE8\xEF: " +
+           l[2] +
+           " \xC2\r\n"
+           // Сопротивления резисторов R1 и R4: … Ом
+           "\xD1\xEE\xEF\xF0\xEE\xF2\xE8\xE2\xEB\xE5\xED\xE8\xFF \xF0\xE5\xE7\xE8\xF1\xF2\xEE\xF0"
+           "\xEE\xE2 R1 \xE8 R4: " +
+           l[3] +
+           " \xCE\xEC\r\n"
+           // Сопротивления резисторов R2 и R3: … кОм
+           "\xD1\xEE\xEF\xF0\xEE\xF2\xE8\xE2\xEB\xE5\xED\xE8\xFF \xF0\xE5\xE7\xE8\xF1\xF2\xEE\xF0"
+           "\xEE\xE2 R2 \xE8 R3: " +
+           l[4] +
+           " \xEA\xCE\xEC\r\n"
+           "----------------------------------------------------------------\r\n";
+}
+
+class ReportFile : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "quellarin-report-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    fs::path folder_;
+};
+
+// ---- The report as saved ----
+
+struct ReportCase {
+    const char* name;
+    Fields fields;  // as typed (UTF-8)
+    Labels labels;
+    Fields savedFields;  // as they must appear in the file (Windows-1251)
+    Labels savedLabels;
+};
+
+void PrintTo(const ReportCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const ReportCase kReportCases[] = {
+    {"AfterStartUp",
+     {"0", "0", "0", "0"},
+     {"0", "0", "0", "0", "0"},
+     {"0", "0", "0", "0"},
+     {"0", "0", "0", "0", "0"}},
+    {"MidFrequencyExample",
+     {"25", "8", "7", "10"},
+     {"52,5", "3,59", "9,0", "1607", "40"},
+     {"25", "8", "7", "10"},
+     {"52,5", "3,59", "9,0", "1607", "40"}},
+    {"EmptyEdit1AndEdit3",
+     {"", "8", "", "10"},
+     {"0", "0", "0", "0", "0"},
+     {"", "8", "", "10"},
+     {"0", "0", "0", "0", "0"}},
+    {"TextsThatAreNoNumbersAsTyped",
+     {"пять", " 8 ", "7.5", "1e5000"},
+     {"0", "0", "0", "0", "0"},
+     {"\xEF\xFF\xF2\xFC", " 8 ", "7.5", "1e5000"},
+     {"0", "0", "0", "0", "0"}},
+    {"CharactersOutsideWindows1251",
+     {"25你好", "8", "🙂7", "10"},
+     {"52,5", "3,59€", "9,0", "1607", "ё40\xFF"},
+     {"25??", "8", "?7", "10"},
+     {"52,5", "3,59\x88", "9,0", "1607",
+      "\xB8"
+      "40?"}},
+};
+
+class SavedReport : public ReportFile, public testing::WithParamInterface<ReportCase> {};
+
+TEST_P(SavedReport, HoldsTheFrameAndTheTextsInWindows1251) {
+    const ReportCase& c = GetParam();
+    const fs::path path = folder_ / "report.txt";
+    ASSERT_EQ(WriteReportFile(path.string(), ReportBytes(ReportLines(c.fields, c.labels))),
+              ReportWriteResult::Written);
+    EXPECT_EQ(ReadBytes(path), ExpectedReport(c.savedFields, c.savedLabels));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SavedReport, testing::ValuesIn(kReportCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReportFile, StartUpReportIs895BytesWithCrLfAfterEveryLine) {
+    const fs::path path = folder_ / "start-up.txt";
+    const std::string bytes =
+        ReportBytes(ReportLines({"0", "0", "0", "0"}, {"0", "0", "0", "0", "0"}));
+    ASSERT_EQ(WriteReportFile(path.string(), bytes), ReportWriteResult::Written);
+    const std::string saved = ReadBytes(path);
+    EXPECT_EQ(saved.size(), 895u);
+    std::size_t lineEnds = 0;
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i] == '\n') {
+            ASSERT_GT(i, 0u);
+            EXPECT_EQ(saved[i - 1], '\r') << "at byte " << i;
+            ++lineEnds;
+        }
+    }
+    EXPECT_EQ(lineEnds, kReportLineCount);
+    EXPECT_TRUE(saved.ends_with("-\r\n"));
+}
+
+TEST(ReportLines, EmptyTextsKeepTheSpacesAroundThem) {
+    const auto lines = ReportLines({"", "8", "", "10"}, {"", "", "", "", ""});
+    EXPECT_EQ(lines[6], "Значения h21э транзисторов VT1 и VT2: ");
+    EXPECT_EQ(lines[8], "Выходное напряжение:  В");
+    EXPECT_EQ(lines[17], "Сопротивления резисторов R2 и R3:  кОм");
+}
+
+// ---- Windows-1251 ----
+
+struct EncodingCase {
+    const char* name;
+    std::string_view utf8;
+    std::string_view cp1251;
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const EncodingCase kEncodingCases[] = {
+    {"Empty", ""sv, ""sv},
+    {"AsciiWithNul", "a\0b"sv, "a\0b"sv},
+    {"CyrillicAlphabetEnds", "АЯая"sv, "\xC0\xDF\xE0\xFF"sv},
+    {"CapitalAndSmallYo", "Ёё"sv, "\xA8\xB8"sv},
+    {"CyrillicEsThenLatinC", "СC"sv,
+     "\xD1"
+     "C"sv},
+    {"EuroAndNumeroSigns", "€№"sv, "\x88\xB9"sv},
+    {"OneQuestionMarkPerUnmappableCharacter", "你好Ω🙂x"sv, "????x"sv},
+    {"StrayBytes", "a\xFF\x80z"sv, "a??z"sv},
+    {"OverlongAndSurrogate", "\xC0\xAF\xED\xA0\x80"sv, "?????"sv},
+    {"SequenceCutOffAtTheEnd", "7\xE4\xBD"sv, "7??"sv},
+};
+
+class Windows1251 : public testing::TestWithParam<EncodingCase> {};
+
+TEST_P(Windows1251, EncodesEveryCharacterAsOneByte) {
+    const EncodingCase& c = GetParam();
+    EXPECT_EQ(EncodeWindows1251(c.utf8), c.cp1251);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Windows1251, testing::ValuesIn(kEncodingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Windows1251Locale, GivesTheSameBytesInEveryLocale) {
+    const std::string_view text = "Ёмкость 你 3,59\xFF";
+    const std::string_view expected = "\xA8\xEC\xEA\xEE\xF1\xF2\xFC ? 3,59?";
+    for (const char* locale : {"C", "C.UTF-8", "POSIX"}) {
+        ASSERT_NE(setlocale(LC_ALL, locale), nullptr) << locale;
+        EXPECT_EQ(EncodeWindows1251(text), expected) << locale;
+    }
+    setlocale(LC_ALL, "C");
+}
+
+// ---- Writing the file ----
+
+TEST_F(ReportFile, ReplacesAnExistingFileWithTheReportAlone) {
+    const fs::path path = folder_ / "old.txt";
+    WriteBytes(path, std::string(5000, 'x'));
+    // Shorter than the probe, so a probe byte left behind would show.
+    ASSERT_EQ(WriteReportFile(path.string(), "ok"), ReportWriteResult::Written);
+    EXPECT_EQ(ReadBytes(path), "ok");
+
+    const std::string report =
+        ReportBytes(ReportLines({"25", "8", "7", "10"}, {"52,5", "3,59", "9,0", "1607", "40"}));
+    ASSERT_EQ(WriteReportFile(path.string(), report), ReportWriteResult::Written);
+    EXPECT_EQ(ReadBytes(path), report);
+}
+
+struct OutcomeCase {
+    const char* name;
+    const char* path;  // "@" stands for the test's own temporary folder
+    ReportWriteResult result;
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const OutcomeCase kOutcomeCases[] = {
+    {"MissingFolder", "@/missing/report.txt", ReportWriteResult::CannotCreate},
+    {"PathIsAFolder", "@", ReportWriteResult::CannotCreate},
+    {"FullDevice", "/dev/full", ReportWriteResult::CannotWrite},
+    // A character device cannot be synced; that alone is no failure.
+    {"NullDevice", "/dev/null", ReportWriteResult::Written},
+};
+
+class WriteOutcome : public ReportFile, public testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(WriteOutcome, IsReportedAndNoDescriptorStaysOpen) {
+    const OutcomeCase& c = GetParam();
+    WriteBytes(folder_ / "kept.txt", "kept");
+    std::string path = c.path;
+    if (path.starts_with('@')) {
+        path.replace(0, 1, folder_.string());
+    }
+    const std::size_t openBefore = OpenDescriptorCount();
+    const std::string report =
+        ReportBytes(ReportLines({"0", "0", "0", "0"}, {"0", "0", "0", "0", "0"}));
+    EXPECT_EQ(WriteReportFile(path, report), c.result);
+    EXPECT_EQ(OpenDescriptorCount(), openBefore);
+    // Nothing in the folder was created or touched.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), {}), 1);
+    EXPECT_EQ(ReadBytes(folder_ / "kept.txt"), "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WriteOutcome, testing::ValuesIn(kOutcomeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Lowers the file size limit so that writes past it fail with EFBIG, as on a full disk, and
+// ignores SIGXFSZ so that the failure comes back as an error instead of ending the test.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    sighandler_t previousHandler_ = SIG_DFL;
+};
+
+TEST_F(ReportFile, FailedWriteLeavesTheFileEmpty) {
+    const std::string report =
+        ReportBytes(ReportLines({"25", "8", "7", "10"}, {"52,5", "3,59", "9,0", "1607", "40"}));
+    // 2 bytes: the probe itself gets only halfway. 100 bytes: the probe passes and the report
+    // stops partway, after some of its writes went through.
+    for (const rlim_t limit : {rlim_t{2}, rlim_t{100}}) {
+        SCOPED_TRACE(limit);
+        const fs::path path = folder_ / "full.txt";
+        WriteBytes(path, "old contents");
+        const std::size_t openBefore = OpenDescriptorCount();
+        ReportWriteResult result;
+        {
+            const FileSizeLimit fileSizeLimit(limit);
+            result = WriteReportFile(path.string(), report);
+        }
+        EXPECT_EQ(result, ReportWriteResult::CannotWrite);
+        EXPECT_EQ(ReadBytes(path), "");
+        EXPECT_EQ(OpenDescriptorCount(), openBefore);
+    }
+}
+
+}  // namespace
+}  // namespace quellarin
