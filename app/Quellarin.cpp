@@ -1,27 +1,12 @@
 // Start-up: the application object, its title, the main window, the message loop.
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <clocale>
 #include <exception>
 
 #include "Unit_Quellarin.h"
 #include "dialogs.h"
-
-namespace {
-
-// Qt's own texts of its standard buttons and dialogs in the user's language ("Да"/"Нет").
-void LoadQtTranslation(QApplication& app, QTranslator& translator) {
-    if (translator.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        app.installTranslator(&translator);
-    }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -33,8 +18,7 @@ int main(int argc, char** argv) {
     try {
         QApplication::setApplicationName(quellarin::kApplicationTitle);
         QApplication::setApplicationVersion(QStringLiteral(QUELLARIN_VERSION));
-        QTranslator translator;
-        LoadQtTranslation(app, translator);
+        quellarin::InstallQtTranslation();
 
         quellarin::TQuellarin window(dialogs);
         window.show();

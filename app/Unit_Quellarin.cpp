@@ -332,8 +332,8 @@ bool TQuellarin::eventFilter(QObject* watched, QEvent* event) {
             // A line edit claims Del for itself; give it to the clear command instead. Shift+Del
             // and Ctrl+Del keep their meaning in the field.
             const auto* key = static_cast<QKeyEvent*>(event);
-            const bool isField =
-                std::find(Fields().begin(), Fields().end(), watched) != Fields().end();
+            const std::array<QLineEdit*, 4> fields = Fields();
+            const bool isField = std::find(fields.begin(), fields.end(), watched) != fields.end();
             if (isField && key->key() == Qt::Key_Delete &&
                 (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
                 event->ignore();

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
-#include <QPushButton>
+#include <QPointer>
+#include <QTranslator>
 
 namespace quellarin {
 
@@ -14,6 +17,18 @@ namespace {
 QWidget* Owner(QWidget* parent) {
     QWidget* active = QApplication::activeWindow();
     return active != nullptr ? active : parent;
+}
+
+// Runs a box modally and gives the focus back to the control that had it, whatever the window
+// manager does on closing the box.
+int RunModal(QDialog& box) {
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    const int result = box.exec();
+    if (focused) {
+        focused->activateWindow();
+        focused->setFocus(Qt::OtherFocusReason);
+    }
+    return result;
 }
 
 }  // namespace
@@ -36,6 +51,14 @@ std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& text) 
                                          QMessageBox::Ok, parent);
 }
 
+void InstallQtTranslation() {
+    static QTranslator translator;
+    if (translator.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&translator);
+    }
+}
+
 QString ErrorBoxText(const QString& message) {
     if (!message.isEmpty() && message.back().unicode() > u'.')
         return message + u'.';
@@ -44,19 +67,19 @@ QString ErrorBoxText(const QString& message) {
 
 bool QtDialogs::ConfirmWarning(QWidget* parent, const QString& question) {
     const auto box = MakeConfirmWarningBox(Owner(parent), question);
-    return box->exec() == QMessageBox::Yes;
+    return RunModal(*box) == QMessageBox::Yes;
 }
 
 void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
-    MakeMessageBox(Owner(parent), text)->exec();
+    RunModal(*MakeMessageBox(Owner(parent), text));
 }
 
 void QtDialogs::ShowError(QWidget* parent, const QString& text) {
-    MakeErrorBox(Owner(parent), text)->exec();
+    RunModal(*MakeErrorBox(Owner(parent), text));
 }
 
 std::optional<QString> QtDialogs::ChooseSaveFile(QFileDialog& dialog) {
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     return dialog.selectedFiles().constFirst();

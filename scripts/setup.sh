@@ -12,6 +12,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # the window
   qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n fonts-liberation
+  # the help file is compiled with chmcmd; the desktop opens files and addresses with xdg-open
+  fp-utils xdg-utils
   # GUI tests and screenshots under a real X server
   xvfb xauth xdotool x11-apps imagemagick
 )

@@ -1,0 +1,41 @@
+// GoogleTest with a QApplication, set up as the program sets itself up.
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "dialogs.h"
+
+namespace {
+
+// --lang=NAME sets the regional settings for the whole run; --separator=X names the decimal
+// separator they give, which the tests expect.
+void ApplyLocaleArguments(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument.startsWith("--lang=")) {
+            qunsetenv("LC_ALL");
+            qunsetenv("LC_NUMERIC");
+            qunsetenv("LANGUAGE");
+            qputenv("LANG", argument.mid(7));
+        } else if (argument.startsWith("--separator=")) {
+            qputenv("QUELLARIN_EXPECTED_SEPARATOR", argument.mid(12));
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ApplyLocaleArguments(argc, argv);
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(quellarin::kApplicationTitle);
+    quellarin::InstallQtTranslation();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
