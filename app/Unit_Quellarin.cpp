@@ -3,6 +3,9 @@
 #include <qdrawutil.h>
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,7 +25,9 @@
 
 #include "dialogs.h"
 #include "general_format.h"
+#include "report.h"
 #include "svg_picture.h"
+#include "web_addresses.h"
 
 namespace quellarin {
 
@@ -32,6 +37,12 @@ const QString kWindowCaption = QStringLiteral("Расчёт симметричн
 const QString kClearQuestion = QStringLiteral("Все данные будут стёрты. Продолжить?");
 const QString kExampleQuestion =
     QStringLiteral("Все данные будут стёрты и заменены на новые. Продолжить?");
+const QString kCannotCreateMessage = QStringLiteral(
+    "Невозможно создать файл. Возможно, Вы пытаетесь перезаписать файл, защищённый от записи.");
+const QString kCannotWriteMessage = QStringLiteral(
+    "Невозможно записать содержимое файла. Возможно, Вы пытаетесь записать файл на полностью "
+    "заполненный носитель информации.");
+const QString kHelpFileName = QStringLiteral("Help for Quellarin.chm");
 
 constexpr int kClientWidth = 640;
 constexpr int kClientHeight = 226;
@@ -303,6 +314,13 @@ void TQuellarin::CreateMenu() {
 
     connect(Menu_To_calculate, &QAction::triggered, this,
             Guarded(&TQuellarin::Menu_To_calculateClick));
+    connect(Menu_To_save, &QAction::triggered, this, Guarded(&TQuellarin::Menu_To_saveClick));
+    connect(Menu_File_of_the_information, &QAction::triggered, this,
+            Guarded(&TQuellarin::Menu_File_of_the_informationClick));
+    connect(Menu_To_visit_a_site, &QAction::triggered, this,
+            Guarded(&TQuellarin::Menu_To_visit_a_siteClick));
+    connect(Menu_To_visit_a_forum, &QAction::triggered, this,
+            Guarded(&TQuellarin::Menu_To_visit_a_forumClick));
     connect(Menu_Exit, &QAction::triggered, this, Guarded(&TQuellarin::Menu_ExitClick));
     connect(Menu_Clearing_of_data, &QAction::triggered, this,
             Guarded(&TQuellarin::Menu_Clearing_of_dataClick));
@@ -419,6 +437,89 @@ void TQuellarin::Menu_To_calculateClick() {
 
 void TQuellarin::Menu_ExitClick() {
     QApplication::quit();
+}
+
+QFileDialog& TQuellarin::SaveDialog() {
+    if (SaveDialog1 == nullptr) {
+        SaveDialog1 = new QFileDialog(this);
+        SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+        SaveDialog1->setWindowTitle(
+            QStringLiteral("Сохранение исходных данных и результатов расчёта"));
+        SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+        SaveDialog1->setFileMode(QFileDialog::AnyFile);
+        SaveDialog1->setNameFilters(
+            {QStringLiteral("Текстовые документы (*.txt)"), QStringLiteral("Все файлы (*.*)")});
+        SaveDialog1->selectNameFilter(SaveDialog1->nameFilters().constFirst());
+        SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
+        // The question before replacing a file is the command's own.
+        SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
+        SaveDialog1->selectFile(QStringLiteral("Save Quellarin"));
+    }
+    return *SaveDialog1;
+}
+
+void TQuellarin::Menu_To_saveClick() {
+    QFileDialog& dialog = SaveDialog();
+    const std::optional<QString> chosen = dialogs_.ChooseSaveFile(dialog);
+    if (!chosen)
+        return;
+    const QString path = QFileInfo(*chosen).absoluteFilePath();
+    dialog.selectFile(path);
+
+    // Only a file counts; a folder of that name is left to fail at creation.
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isDir() &&
+        !dialogs_.ConfirmWarning(this, QStringLiteral("Перезаписать существующий файл ") +
+                                           QDir::toNativeSeparators(path) + QStringLiteral(" ?"))) {
+        return;
+    }
+
+    std::array<std::string, kReportFieldCount> fields;
+    const std::array<QLineEdit*, 4> edits = Fields();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i] = edits[i]->text().toStdString();
+    std::array<std::string, kReportLabelCount> labels;
+    const std::array<QLabel*, 5> results = ResultLabels();
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        labels[i] = results[i]->text().toStdString();
+
+    switch (WriteReportFile(QFile::encodeName(path).toStdString(),
+                            ReportBytes(ReportLines(fields, labels)))) {
+        case ReportWriteResult::Written:
+            break;
+        case ReportWriteResult::CannotCreate:
+            dialogs_.ShowMessage(this, kCannotCreateMessage);
+            break;
+        case ReportWriteResult::CannotWrite:
+            dialogs_.ShowMessage(this, kCannotWriteMessage);
+            break;
+    }
+}
+
+void TQuellarin::Menu_File_of_the_informationClick() {
+    // The help file lies beside the program; the program's folder stays the current directory.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    const QFileInfo help(QDir::current().absoluteFilePath(kHelpFileName));
+    if (help.exists() && !help.isDir()) {
+        dialogs_.OpenDocument(this, QUrl::fromLocalFile(help.absoluteFilePath()));
+        return;
+    }
+    const QString quoted = u'"' + kHelpFileName + u'"';
+    dialogs_.ShowMessage(
+        this, QStringLiteral("Файл справки ") + quoted +
+                  QStringLiteral(" в папке с исполняемым файлом не найден. Для исправления "
+                                 "данной ситуации либо переустановите программу, либо найдите "
+                                 "файл ") +
+                  quoted +
+                  QStringLiteral(" и самостоятельно поместите его в папку с данной программой."));
+}
+
+void TQuellarin::Menu_To_visit_a_siteClick() {
+    dialogs_.OpenDocument(this, SiteAddress());
+}
+
+void TQuellarin::Menu_To_visit_a_forumClick() {
+    dialogs_.OpenDocument(this, ForumAddress());
 }
 
 void TQuellarin::FillFields(const std::array<QString, 4>& texts) {

@@ -87,12 +87,19 @@ public:
     void ResetResultLabels() override;
 
     void Menu_To_calculateClick();
+    void Menu_To_saveClick();
     void Menu_ExitClick();
     void Menu_Clearing_of_dataClick();
     void Menu_The_low_frequency_multivibratorClick();
     void Menu_The_mid_frequency_multivibratorClick();
     void Menu_The_high_frequency_multivibratorClick();
+    void Menu_File_of_the_informationClick();
+    void Menu_To_visit_a_siteClick();
+    void Menu_To_visit_a_forumClick();
     void Edit1Change();
+
+    // Created on the first save and kept, so that the next save opens where the last one went.
+    QFileDialog* SaveDialog1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -110,6 +117,7 @@ private:
     void CreateMenu();
     void FillFields(const std::array<QString, 4>& texts);
     void ApplyExample(double gain, double current, double voltage, double frequency);
+    QFileDialog& SaveDialog();
 
     // Wraps a handler so that an exception leaving it shows the error box and the program goes
     // on.

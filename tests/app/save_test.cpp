@@ -1,0 +1,221 @@
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Unit_Quellarin.h"
+#include "recording_dialogs.h"
+#include "report.h"
+
+namespace quellarin {
+namespace {
+
+using testing::RecordingDialogs;
+
+const QString kCannotCreate = QStringLiteral(
+    "Невозможно создать файл. Возможно, Вы пытаетесь перезаписать файл, защищённый от записи.");
+const QString kCannotWrite = QStringLiteral(
+    "Невозможно записать содержимое файла. Возможно, Вы пытаетесь записать файл на полностью "
+    "заполненный носитель информации.");
+
+// The report as the user should find it, given the nine inserted texts (UTF-8 here, encoded the
+// way the file is).
+QByteArray ExpectedReport(const QStringList& t) {
+    const QString stars65(65, u'*');
+    const QString text =
+        stars65 + "\n*" + QString(23, u' ') + "Quellarin 4.0.0.0" + QString(23, u' ') + "*\n" +
+        stars65 + "\n" + QString(65, u'-') + "\n\n" + QString(24, u'*') + "Исходные данные" +
+        QString(25, u'*') + "\nЗначения h21э транзисторов VT1 и VT2: " + t[0] +
+        "\nТоки коллекторов транзисторов VT1 и VT2: " + t[1] + " мА\nВыходное напряжение: " + t[2] +
+        " В\nЧастота генерируемых импульсов: " + t[3] + " кГц\n" + QString(64, u'-') + "\n\n" +
+        QString(23, u'*') + "Результаты расчёта" + QString(23, u'*') +
+        "\nГраничная частота транзисторов VT1 и VT2: " + t[4] +
+        " кГц\nЁмкости конденсаторов \u0421"
+        "1 и \u0421"
+        "2: " +
+        t[5] + " нФ\nНапряжение источника питания Uип: " + t[6] +
+        " В\nСопротивления резисторов R1 и R4: " + t[7] +
+        " Ом\nСопротивления резисторов R2 и R3: " + t[8] + " кОм\n" + QString(64, u'-') + "\n";
+    const std::string bytes = EncodeWindows1251(text.toStdString());
+    return QByteArray::fromStdString(bytes).replace("\n", "\r\n");
+}
+
+QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class Saving : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        window = std::make_unique<TQuellarin>(dialogs);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void SaveTo(const QString& path) {
+        dialogs.saveChoice = path;
+        QTest::keyClick(window->Edit1, Qt::Key_S, Qt::ControlModifier);
+    }
+
+    QString Path(const QString& name) const { return folder.filePath(name); }
+
+    QTemporaryDir folder;
+    RecordingDialogs dialogs;
+    std::unique_ptr<TQuellarin> window;
+};
+
+TEST_F(Saving, WritesTheReportAfterStartUp) {
+    SaveTo(Path("start.txt"));
+    const QByteArray bytes = Read(Path("start.txt"));
+    EXPECT_EQ(bytes.size(), 895);
+    EXPECT_EQ(bytes, ExpectedReport({"0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+}
+
+TEST_F(Saving, WritesTheCalculatedResults) {
+    dialogs.answers = {true};
+    QTest::keyClick(window->Edit1, Qt::Key_F5);
+    QTest::keyClick(window->Edit1, Qt::Key_F9);
+    SaveTo(Path("mid.txt"));
+    const QString s = QLocale::system().decimalPoint();
+    EXPECT_EQ(Read(Path("mid.txt")), ExpectedReport({"25", "8", "7", "10", "52" + s + "5",
+                                                     "3" + s + "59", "9" + s + "0", "1607", "40"}));
+    EXPECT_TRUE(window->Label10->isVisible());  // saving changes nothing on screen
+}
+
+TEST_F(Saving, WritesTheTextsAsTheyStand) {
+    window->Edit1->setText("");
+    window->Edit2->setText("пять");
+    window->Edit3->setText("7 В");
+    window->Edit4->setText("你好 €");
+    SaveTo(Path("texts.txt"));
+    // Characters outside Windows-1251 become "?"; the report is still complete.
+    EXPECT_EQ(Read(Path("texts.txt")),
+              ExpectedReport({"", "пять", "7 В", "?? €", "0", "0", "0", "0", "0"}));
+    EXPECT_TRUE(Read(Path("texts.txt")).contains("VT2: \r\n"));
+}
+
+TEST_F(Saving, AsksBeforeReplacingAFileAndReplacesItWhole) {
+    const QString path = Path("old.txt");
+    const QByteArray old(5000, 'x');
+    Write(path, old);
+    const QDateTime stamp = QFileInfo(path).lastModified();
+
+    dialogs.answers = {false};
+    SaveTo(path);
+    EXPECT_EQ(dialogs.questions, QStringList({"Перезаписать существующий файл " +
+                                              QDir::toNativeSeparators(path) + " ?"}));
+    EXPECT_EQ(Read(path), old);
+    EXPECT_EQ(QFileInfo(path).lastModified(), stamp);
+
+    dialogs.answers = {true};
+    SaveTo(path);
+    EXPECT_EQ(Read(path), ExpectedReport({"0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(Saving, ReportsWhatCannotBeSaved) {
+    struct Case {
+        const char* what;
+        QString path;
+        bool asked;
+        QString message;
+    };
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.txt"));
+    const Case cases[] = {
+        {"a folder of that name", Path("folder.txt"), false, kCannotCreate},
+        {"a missing folder", Path("missing/report.txt"), false, kCannotCreate},
+        {"a full medium", QStringLiteral("/dev/full"), true, kCannotWrite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.questions.clear();
+        dialogs.messages.clear();
+        dialogs.answers = {true};
+        SaveTo(c.path);
+        EXPECT_EQ(dialogs.questions.size(), c.asked ? 1 : 0);
+        EXPECT_EQ(dialogs.messages, QStringList({c.message}));
+        dialogs.answers.clear();
+    }
+    EXPECT_TRUE(QFileInfo(Path("folder.txt")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(Path("missing")));
+}
+
+TEST_F(Saving, CancellingWritesNothing) {
+    dialogs.saveChoice.reset();
+    QTest::keyClick(window->Edit1, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.dialogsShown.size(), 1);
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(Saving, TheDialogIsSetUpAsDesignedAndRemembersThePath) {
+    SaveTo(Path("first.txt"));
+    ASSERT_NE(window->SaveDialog1, nullptr);
+    QFileDialog& dialog = *window->SaveDialog1;
+    EXPECT_EQ(dialog.windowTitle(), "Сохранение исходных данных и результатов расчёта");
+    EXPECT_EQ(dialog.nameFilters(),
+              QStringList({"Текстовые документы (*.txt)", "Все файлы (*.*)"}));
+    EXPECT_EQ(dialog.defaultSuffix(), "txt");
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_FALSE(dialog.testOption(QFileDialog::ReadOnly));
+    // The first save offered "Save Quellarin" with the text files selected.
+    EXPECT_EQ(QFileInfo(dialogs.lastSelection.value(0)).completeBaseName(), "Save Quellarin");
+
+    SaveTo(Path("second.txt"));
+    EXPECT_EQ(dialogs.lastSelection, QStringList({Path("first.txt")}));
+    EXPECT_EQ(dialogs.lastDirectory, folder.path());
+    EXPECT_EQ(dialog.selectedNameFilter(), "Текстовые документы (*.txt)");
+}
+
+// The real dialog adds the default extension to a name typed without one.
+TEST(SavingWithTheRealDialog, AddsTheDefaultExtension) {
+    QTemporaryDir folder;
+    QtDialogs dialogs;
+    TQuellarin window(dialogs);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    bool sawDialog = false;
+    QTimer::singleShot(100, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        sawDialog = true;
+        dialog->setDirectory(folder.path());
+        // Let the listing of the new folder arrive, as it has by the time a user types.
+        QTest::qWait(200);
+        // Typed by the user: a name without an extension, then Enter.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("multivibrator"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QTest::keyClick(window.Edit1, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(sawDialog);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"multivibrator.txt"}));
+    EXPECT_EQ(QFileInfo(folder.filePath("multivibrator.txt")).size(), 895);
+}
+
+}  // namespace
+}  // namespace quellarin

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Measures how fast Quellarin starts and how much memory it holds against plain_window, a plain Qt
+# program that shows the same window and does nothing else. Builds nothing.
+#
+#   measure_startup.sh [-n RUNS] [-s SETTLE_MS] [-w WARMUP] [BUILD_DIR]
+#   measure_startup.sh [-n RUNS] [-s SETTLE_MS] [-w WARMUP] QUELLARIN PLAIN_WINDOW STARTUP_PROBE
+#
+# BUILD_DIR (default /tmp/startup-build) holds app/quellarin, tests/startup/plain_window and
+# tests/startup/startup_probe. Under one Xvfb (xvfb-run -a, 1024x768x24) with LANG=ru_RU.UTF-8,
+# it runs each program RUNS times (default 30), alternately and in alternating order, after
+# WARMUP unrecorded runs of each (default 3). startup_probe gives each run's time from exec to
+# the window being mapped and its VmRSS SETTLE_MS (default 300) after that. Prints every run, the
+# medians and the ratios Quellarin / plain.
+#
+# Exit status: 0 both targets met (time ratio <= 1.15, memory ratio <= 1.10); 1 a target missed;
+# 2 a measurement failed or bad usage.
+
+set -euo pipefail
+
+readonly time_target=1.15
+readonly memory_target=1.10
+
+runs=30
+settle=300
+warmup=3
+while getopts "n:s:w:h" option; do
+    case "$option" in
+        n) runs=$OPTARG ;;
+        s) settle=$OPTARG ;;
+        w) warmup=$OPTARG ;;
+        *) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    esac
+done
+shift $((OPTIND - 1))
+
+if (($# == 3)); then
+    quellarin=$1 plain=$2 probe=$3
+elif (($# <= 1)); then
+    build=${1:-/tmp/startup-build}
+    quellarin=$build/app/quellarin
+    plain=$build/tests/startup/plain_window
+    probe=$build/tests/startup/startup_probe
+else
+    echo "measure_startup.sh: give a build folder or the three programs (-h for help)" >&2
+    exit 2
+fi
+for program in "$quellarin" "$plain" "$probe"; do
+    if [[ ! -x $program ]]; then
+        echo "measure_startup.sh: $program is not an executable; build it first" >&2
+        exit 2
+    fi
+done
+quellarin=$(realpath "$quellarin") plain=$(realpath "$plain") probe=$(realpath "$probe")
+
+# Everything else runs inside one private X server.
+if [[ -z ${MEASURE_STARTUP_INSIDE_XVFB:-} ]]; then
+    export MEASURE_STARTUP_INSIDE_XVFB=1
+    exec xvfb-run -a -s "-screen 0 1024x768x24" \
+        "$0" -n "$runs" -s "$settle" -w "$warmup" "$quellarin" "$plain" "$probe"
+fi
+
+# The same surroundings for both programs: Russian settings, the X platform, a private runtime
+# folder (Qt warns without one), nothing that would change how Qt starts.
+# (LANG goes to the programs only: this shell has no ru_RU locale to switch to and would say so.)
+unset LC_ALL LC_MESSAGES LANGUAGE QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE \
+    QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_DEBUG_PLUGINS QT_LOGGING_RULES QT_PLUGIN_PATH
+runtime=$(mktemp -d /tmp/measure-startup.XXXXXX)
+trap 'rm -rf "$runtime"' EXIT
+chmod 700 "$runtime"
+export XDG_RUNTIME_DIR=$runtime
+
+# One run: "<ms> <rss_kib>", or the failure.
+measure() {
+    local line
+    if ! line=$(LANG=ru_RU.UTF-8 "$probe" -s "$settle" "$1" 2>"$runtime/probe.err"); then
+        echo "measure_startup.sh: the probe failed on $1:" >&2
+        cat "$runtime/probe.err" >&2
+        exit 2
+    fi
+    echo "$line"
+}
+
+median() {
+    sort -g | awk '{ v[NR] = $1 } END {
+        if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+echo "display $DISPLAY, LANG=ru_RU.UTF-8, $runs runs each after $warmup warm-up runs, settle $settle ms"
+echo "quellarin: $quellarin"
+echo "plain:     $plain"
+for ((i = 0; i < warmup; i++)); do
+    measure "$quellarin" >/dev/null
+    measure "$plain" >/dev/null
+done
+
+q_ms=() q_kib=() p_ms=() p_kib=()
+printf '%4s  %12s %12s  %12s %12s\n' run "quellarin ms" "KiB" "plain ms" "KiB"
+for ((i = 1; i <= runs; i++)); do
+    if ((i % 2)); then
+        q=$(measure "$quellarin")
+        p=$(measure "$plain")
+    else
+        p=$(measure "$plain")
+        q=$(measure "$quellarin")
+    fi
+    read -r qm qk <<<"$q"
+    read -r pm pk <<<"$p"
+    q_ms+=("$qm") q_kib+=("$qk") p_ms+=("$pm") p_kib+=("$pk")
+    printf '%4d  %12s %12s  %12s %12s\n' "$i" "$qm" "$qk" "$pm" "$pk"
+done
+
+qm=$(printf '%s\n' "${q_ms[@]}" | median)
+qk=$(printf '%s\n' "${q_kib[@]}" | median)
+pm=$(printf '%s\n' "${p_ms[@]}" | median)
+pk=$(printf '%s\n' "${p_kib[@]}" | median)
+
+awk -v qm="$qm" -v qk="$qk" -v pm="$pm" -v pk="$pk" \
+    -v tt="$time_target" -v mt="$memory_target" 'BEGIN {
+    tr = qm / pm; mr = qk / pk
+    printf "\nmedians      time to map (ms)   VmRSS (MiB)\n"
+    printf "quellarin    %16.2f   %11.2f\n", qm, qk / 1024
+    printf "plain        %16.2f   %11.2f\n", pm, pk / 1024
+    printf "ratio        %16.3f   %11.3f\n", tr, mr
+    printf "target       %16.2f   %11.2f\n", tt, mt
+    printf "time:   %s\n", tr <= tt ? "met" : "MISSED"
+    printf "memory: %s\n", mr <= mt ? "met" : "MISSED"
+    exit !(tr <= tt && mr <= mt)
+}'
