@@ -15,14 +15,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QStyleOptionMenuItem>
 
 #include <algorithm>
 #include <exception>
 
+#include "Unit_About_program.h"
 #include "dialogs.h"
 #include "general_format.h"
 #include "report.h"
@@ -119,6 +122,57 @@ QAction* MakeSeparator(QMenu* menu, const char* name) {
     separator->setObjectName(QString::fromLatin1(name));
     return separator;
 }
+
+// Menu-bar titles with both their picture and their caption; the platform styles draw only the
+// picture when a title has one.
+class MenuBarStyle : public QProxyStyle {
+public:
+    static constexpr int kIconSize = 16;
+    static constexpr int kGap = 3;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != CE_MenuBarItem || item == nullptr || item->icon.isNull()) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        // The platform style draws the title's background; picture and caption go on top.
+        QStyleOptionMenuItem background = *item;
+        background.icon = QIcon();
+        background.text.clear();
+        QProxyStyle::drawControl(element, &background, painter, widget);
+
+        const bool highlighted = (item->state & State_Selected) && (item->state & State_Enabled);
+        const int width = kIconSize + kGap +
+                          item->fontMetrics.horizontalAdvance(QString(item->text).remove(u'&'));
+        const int left = item->rect.left() + (item->rect.width() - width) / 2;
+        const QRect iconRect(left, item->rect.top() + (item->rect.height() - kIconSize) / 2,
+                             kIconSize, kIconSize);
+        item->icon.paint(painter, iconRect, Qt::AlignCenter,
+                         item->state & State_Enabled ? QIcon::Normal : QIcon::Disabled);
+        const QRect textRect(iconRect.right() + 1 + kGap, item->rect.top(),
+                             item->rect.right() - iconRect.right() - kGap, item->rect.height());
+        int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic;
+        if (!proxy()->styleHint(SH_UnderlineShortcut, item, widget))
+            flags |= Qt::TextHideMnemonic;
+        proxy()->drawItemText(painter, textRect, flags, item->palette, item->state & State_Enabled,
+                              item->text,
+                              highlighted ? QPalette::HighlightedText : QPalette::ButtonText);
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (type == CT_MenuBarItem && item != nullptr && !item->icon.isNull()) {
+            // The menu bar measured the picture alone; the caption follows it.
+            result.rwidth() +=
+                kGap + item->fontMetrics.horizontalAdvance(QString(item->text).remove(u'&'));
+        }
+        return result;
+    }
+};
 
 bool BelongsToMenus(const QObject* object) {
     return qobject_cast<const QMenu*>(object) != nullptr ||
@@ -248,6 +302,9 @@ void TQuellarin::CreateControls() {
 void TQuellarin::CreateMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    auto* menuBarStyle = new MenuBarStyle;
+    menuBarStyle->setParent(MainMenu1);
+    MainMenu1->setStyle(menuBarStyle);
 
     Menu_Calculation = MakeMenu(this, "Menu_Calculation", QStringLiteral("Расч&ёт"),
                                 QStringLiteral("Расчёт"), QStringLiteral("menu_calculation"));
@@ -321,6 +378,8 @@ void TQuellarin::CreateMenu() {
             Guarded(&TQuellarin::Menu_To_visit_a_siteClick));
     connect(Menu_To_visit_a_forum, &QAction::triggered, this,
             Guarded(&TQuellarin::Menu_To_visit_a_forumClick));
+    connect(Menu_About_the_program, &QAction::triggered, this,
+            Guarded(&TQuellarin::Menu_About_the_programClick));
     connect(Menu_Exit, &QAction::triggered, this, Guarded(&TQuellarin::Menu_ExitClick));
     connect(Menu_Clearing_of_data, &QAction::triggered, this,
             Guarded(&TQuellarin::Menu_Clearing_of_dataClick));
@@ -520,6 +579,17 @@ void TQuellarin::Menu_To_visit_a_siteClick() {
 
 void TQuellarin::Menu_To_visit_a_forumClick() {
     dialogs_.OpenDocument(this, ForumAddress());
+}
+
+void TQuellarin::Menu_About_the_programClick() {
+    // A fresh window each time, so its clock starts again from "Время"; destroyed on closing.
+    TAbout_program window(
+        SiteAddress(),
+        [this](QWidget* owner, const QUrl& address) { dialogs_.OpenDocument(owner, address); },
+        this);
+    About_program = &window;
+    RunModal(window);
+    About_program = nullptr;
 }
 
 void TQuellarin::FillFields(const std::array<QString, 4>& texts) {

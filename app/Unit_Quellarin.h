@@ -96,6 +96,7 @@ public:
     void Menu_File_of_the_informationClick();
     void Menu_To_visit_a_siteClick();
     void Menu_To_visit_a_forumClick();
+    void Menu_About_the_programClick();
     void Edit1Change();
 
     // Created on the first save and kept, so that the next save opens where the last one went.

@@ -19,8 +19,8 @@ QWidget* Owner(QWidget* parent) {
     return active != nullptr ? active : parent;
 }
 
-// Runs a box modally and gives the focus back to the control that had it, whatever the window
-// manager does on closing the box.
+}  // namespace
+
 int RunModal(QDialog& box) {
     const QPointer<QWidget> focused = QApplication::focusWidget();
     const int result = box.exec();
@@ -30,8 +30,6 @@ int RunModal(QDialog& box) {
     }
     return result;
 }
-
-}  // namespace
 
 std::unique_ptr<QMessageBox> MakeConfirmWarningBox(QWidget* parent, const QString& question) {
     auto box = std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("Внимание!"),

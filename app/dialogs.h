@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class QDialog;
 class QFileDialog;
 class QMessageBox;
 class QWidget;
@@ -43,6 +44,10 @@ public:
     std::optional<QString> ChooseSaveFile(QFileDialog& dialog) override;
     void OpenDocument(QWidget* parent, const QUrl& url) override;
 };
+
+// Runs a dialog modally and gives the focus back to the control that had it, whatever the window
+// manager does on closing the dialog.
+int RunModal(QDialog& dialog);
 
 // The boxes themselves, built but not shown, so their looks can be tested.
 std::unique_ptr<QMessageBox> MakeConfirmWarningBox(QWidget* parent, const QString& question);
