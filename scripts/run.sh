@@ -6,7 +6,4 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build
-if [[ -x build/app/quellarin ]]; then
-  exec build/app/quellarin
-fi
-echo "Built the calculation core and its tests; the window is not there yet, so nothing starts."
+exec build/app/quellarin
