@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     try {
         QApplication::setApplicationName(quellarin::kApplicationTitle);
         QApplication::setApplicationVersion(QStringLiteral(QUELLARIN_VERSION));
+        QGuiApplication::setDesktopFileName(QStringLiteral("org.quellarin.Quellarin"));
         quellarin::InstallQtTranslation();
 
         quellarin::TQuellarin window(dialogs);

@@ -16,6 +16,8 @@ packages=(
   fp-utils xdg-utils
   # GUI tests and screenshots under a real X server
   xvfb xauth xdotool x11-apps imagemagick
+  # desktop-file and AppStream checks, and the .deb
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -1,0 +1,75 @@
+# Installs the build tree into a staging folder, as a package build does, and checks the result:
+# the program and its help file share a folder, bin/quellarin is a relative link that resolves
+# to the program, and the desktop entry, metadata, icons, manual page, copyright and changelog
+# are in place. Also checks that the newest changelog entry is the project version.
+#
+# cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DPREFIX=/usr -DPROGRAM_DIR=lib/quellarin -DBIN_DIR=bin
+#       -DDATA_DIR=share -DAPP_ID=... -DVERSION=... -DCHANGELOG=... -P check_install.cmake
+
+foreach(var IN ITEMS BUILD_DIR STAGE_DIR PREFIX PROGRAM_DIR BIN_DIR DATA_DIR APP_ID VERSION CHANGELOG)
+    if(NOT DEFINED ${var})
+        message(FATAL_ERROR "check_install.cmake: ${var} is not set")
+    endif()
+endforeach()
+
+set(failures)
+macro(fail text)
+    list(APPEND failures "${text}")
+endmacro()
+
+# The newest entry of the changelog names the version being packaged.
+file(STRINGS "${CHANGELOG}" first_line LIMIT_COUNT 1)
+if(NOT first_line MATCHES "^quellarin \\(([^)]+)\\) ")
+    fail("the first line of ${CHANGELOG} is not a changelog entry: \"${first_line}\"")
+elseif(NOT CMAKE_MATCH_1 STREQUAL VERSION)
+    fail("the newest changelog entry is ${CMAKE_MATCH_1}, the project version is ${VERSION}; "
+         "add an entry to packaging/changelog")
+endif()
+
+file(REMOVE_RECURSE "${STAGE_DIR}")
+set(ENV{DESTDIR} "${STAGE_DIR}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+                RESULT_VARIABLE install_result OUTPUT_VARIABLE install_output
+                ERROR_VARIABLE install_output)
+if(NOT install_result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed (${install_result}):\n${install_output}")
+endif()
+
+set(root "${STAGE_DIR}${PREFIX}")
+set(program "${root}/${PROGRAM_DIR}/quellarin")
+set(link "${root}/${BIN_DIR}/quellarin")
+
+foreach(file IN ITEMS
+        "${program}"
+        "${root}/${PROGRAM_DIR}/Help for Quellarin.chm"
+        "${root}/${DATA_DIR}/applications/${APP_ID}.desktop"
+        "${root}/${DATA_DIR}/metainfo/${APP_ID}.metainfo.xml"
+        "${root}/${DATA_DIR}/icons/hicolor/scalable/apps/${APP_ID}.svg"
+        "${root}/${DATA_DIR}/icons/hicolor/32x32/apps/${APP_ID}.png"
+        "${root}/${DATA_DIR}/man/man1/quellarin.1.gz"
+        "${root}/${DATA_DIR}/doc/quellarin/copyright"
+        "${root}/${DATA_DIR}/doc/quellarin/changelog.gz")
+    if(NOT EXISTS "${file}" OR IS_DIRECTORY "${file}" OR IS_SYMLINK "${file}")
+        fail("missing or not a plain file: ${file}")
+    endif()
+endforeach()
+
+if(NOT IS_SYMLINK "${link}")
+    fail("${link} is not a symbolic link")
+else()
+    file(READ_SYMLINK "${link}" link_target)
+    if(IS_ABSOLUTE "${link_target}")
+        fail("${link} points to the absolute path ${link_target}; it must be relative")
+    endif()
+    file(REAL_PATH "${link}" link_resolved)
+    file(REAL_PATH "${program}" program_resolved)
+    if(NOT link_resolved STREQUAL program_resolved)
+        fail("${link} -> ${link_target} resolves to ${link_resolved}, not to ${program_resolved}")
+    endif()
+endif()
+
+if(failures)
+    list(JOIN failures "\n  " text)
+    message(FATAL_ERROR "install layout:\n  ${text}")
+endif()
+message(STATUS "install layout in ${STAGE_DIR}: program, help file, link and desktop files in place")
