@@ -422,8 +422,14 @@ bool TQuellarin::eventFilter(QObject* watched, QEvent* event) {
             // Qt shows only a widget's own hint and clears the bar on leaving it; the bar should
             // show the hint of the nearest enclosing control that has one.
             auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget == nullptr || widget->window() != this || BelongsToMenus(watched))
+            if (widget == nullptr || widget->window() != this || BelongsToMenus(watched)) break;
+            if (QApplication::activePopupWidget() != nullptr) {
+                // While a menu is open only the menus speak; their hints reach the bar through
+                // the menu bar and this window. A control left as the menu opened would otherwise
+                // clear the highlighted item's hint.
+                if (widget != this) return true;
                 break;
+            }
             if (!static_cast<QStatusTipEvent*>(event)->tip().isEmpty())
                 break;
             const QWidget* under = QApplication::widgetAt(QCursor::pos());
@@ -441,7 +447,7 @@ bool TQuellarin::eventFilter(QObject* watched, QEvent* event) {
             // Entering a control without a hint of its own sends nothing: show its enclosing one.
             auto* widget = qobject_cast<QWidget*>(watched);
             if (widget == nullptr || widget->window() != this || BelongsToMenus(watched) ||
-                !widget->statusTip().isEmpty()) {
+                !widget->statusTip().isEmpty() || QApplication::activePopupWidget() != nullptr) {
                 break;
             }
             const QWidget* from = widget;
