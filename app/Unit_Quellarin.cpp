@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "Unit_About_program.h"
 #include "dialogs.h"
@@ -243,6 +244,8 @@ void TQuellarin::CreateControls() {
         auto* field = new QLineEdit(QStringLiteral("0"), GroupBox1);
         field->setObjectName(QString::fromLatin1(fieldNames[i]));
         field->setGeometry(kFieldColumn, 14 + 16 * static_cast<int>(i), 121, 17);
+        // The fields have no length limit of their own (a line edit stops at 32767 otherwise).
+        field->setMaxLength(std::numeric_limits<int>::max());
         field->setToolTip(inputCaptions[i]);
         field->setStatusTip(inputCaptions[i]);
         field->installEventFilter(this);
@@ -422,12 +425,14 @@ bool TQuellarin::eventFilter(QObject* watched, QEvent* event) {
             // Qt shows only a widget's own hint and clears the bar on leaving it; the bar should
             // show the hint of the nearest enclosing control that has one.
             auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget == nullptr || widget->window() != this || BelongsToMenus(watched)) break;
+            if (widget == nullptr || widget->window() != this || BelongsToMenus(watched))
+                break;
             if (QApplication::activePopupWidget() != nullptr) {
                 // While a menu is open only the menus speak; their hints reach the bar through
                 // the menu bar and this window. A control left as the menu opened would otherwise
                 // clear the highlighted item's hint.
-                if (widget != this) return true;
+                if (widget != this)
+                    return true;
                 break;
             }
             if (!static_cast<QStatusTipEvent*>(event)->tip().isEmpty())

@@ -15,7 +15,7 @@ packages=(
   # the help file is compiled with chmcmd; the desktop opens files and addresses with xdg-open
   fp-utils xdg-utils
   # GUI tests and screenshots under a real X server
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps imagemagick libx11-dev
   # desktop-file and AppStream checks, and the .deb
   desktop-file-utils appstream dpkg-dev file
 )

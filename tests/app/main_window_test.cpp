@@ -444,6 +444,18 @@ TEST_F(MainWindow, ShowsTheMessageOfTheFirstFailedCheck) {
     }
 }
 
+TEST_F(MainWindow, FieldsTakeLongTexts) {
+    // "25," and a hundred thousand zeros is 25; the field keeps every character.
+    const QString longText = "25" + Separator() + QString(100000, u'0');
+    Type({"", "8", "7", "10"});
+    window->Edit1->setFocus();
+    window->Edit1->insert(longText);  // as a paste would
+    EXPECT_EQ(window->Edit1->text().size(), longText.size());
+    Press(Qt::Key_F9);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(Captions(*window).at(0), Number("52,5"));
+}
+
 TEST_F(MainWindow, StartupZerosGiveTheZeroMessageOfEdit1) {
     Press(Qt::Key_F9);
     ASSERT_EQ(dialogs.messages.size(), 1);

@@ -20,6 +20,8 @@ set -euo pipefail
 readonly time_target=1.15
 readonly memory_target=1.10
 
+usage() { sed -n '2,/^$/p' "$0" | sed 's/^# \{0,1\}//'; }
+
 runs=30
 settle=300
 warmup=3
@@ -28,10 +30,15 @@ while getopts "n:s:w:h" option; do
         n) runs=$OPTARG ;;
         s) settle=$OPTARG ;;
         w) warmup=$OPTARG ;;
-        *) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+        h) usage; exit 0 ;;
+        *) usage >&2; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
+if ! [[ $runs =~ ^[1-9][0-9]*$ && $settle =~ ^[0-9]+$ && $warmup =~ ^[0-9]+$ ]]; then
+    echo "measure_startup.sh: RUNS must be at least 1, SETTLE_MS and WARMUP whole numbers" >&2
+    exit 2
+fi
 
 if (($# == 3)); then
     quellarin=$1 plain=$2 probe=$3
@@ -54,9 +61,13 @@ quellarin=$(realpath "$quellarin") plain=$(realpath "$plain") probe=$(realpath "
 
 # Everything else runs inside one private X server.
 if [[ -z ${MEASURE_STARTUP_INSIDE_XVFB:-} ]]; then
+    if ! command -v xvfb-run >/dev/null; then
+        echo "measure_startup.sh: xvfb-run is missing (Debian package xvfb, with xauth)" >&2
+        exit 2
+    fi
     export MEASURE_STARTUP_INSIDE_XVFB=1
     exec xvfb-run -a -s "-screen 0 1024x768x24" \
-        "$0" -n "$runs" -s "$settle" -w "$warmup" "$quellarin" "$plain" "$probe"
+        bash "$0" -n "$runs" -s "$settle" -w "$warmup" "$quellarin" "$plain" "$probe"
 fi
 
 # The same surroundings for both programs: Russian settings, the X platform, a private runtime
@@ -113,8 +124,10 @@ qm=$(printf '%s\n' "${q_ms[@]}" | median)
 qk=$(printf '%s\n' "${q_kib[@]}" | median)
 pm=$(printf '%s\n' "${p_ms[@]}" | median)
 pk=$(printf '%s\n' "${p_kib[@]}" | median)
+q_fastest=$(printf '%s\n' "${q_ms[@]}" | sort -g | head -n 1)
+p_fastest=$(printf '%s\n' "${p_ms[@]}" | sort -g | head -n 1)
 
-awk -v qm="$qm" -v qk="$qk" -v pm="$pm" -v pk="$pk" \
+awk -v qm="$qm" -v qk="$qk" -v pm="$pm" -v pk="$pk" -v qf="$q_fastest" -v pf="$p_fastest" \
     -v tt="$time_target" -v mt="$memory_target" 'BEGIN {
     tr = qm / pm; mr = qk / pk
     printf "\nmedians      time to map (ms)   VmRSS (MiB)\n"
@@ -122,6 +135,7 @@ awk -v qm="$qm" -v qk="$qk" -v pm="$pm" -v pk="$pk" \
     printf "plain        %16.2f   %11.2f\n", pm, pk / 1024
     printf "ratio        %16.3f   %11.3f\n", tr, mr
     printf "target       %16.2f   %11.2f\n", tt, mt
+    printf "(fastest run: quellarin %.2f ms, plain %.2f ms)\n", qf, pf
     printf "time:   %s\n", tr <= tt ? "met" : "MISSED"
     printf "memory: %s\n", mr <= mt ? "met" : "MISSED"
     exit !(tr <= tt && mr <= mt)

@@ -1,7 +1,8 @@
 // The start-up baseline: a plain Qt program that shows the same window as Quellarin (the same
 // controls, geometry, texts and fixed size, the same menu bar with its menus, actions, shortcuts
-// and SVG icons, the same circuit picture from the same resources) and loads the same Qt
-// translation, and does nothing else: no calculation, no handlers, no event filters.
+// and SVG icons, the same circuit picture from the same resources, group-box captions and
+// menu-bar titles painted the same way) and loads the same Qt translation, and does nothing
+// else: no calculation, no handlers, no event filters.
 
 #include <qdrawutil.h>
 #include <QApplication>
@@ -17,9 +18,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QSvgRenderer>
 #include <QTranslator>
 
@@ -73,6 +76,57 @@ protected:
         painter.fillRect(caption, palette().window());
         style()->drawItemText(&painter, caption, Qt::AlignLeft | Qt::AlignVCenter, palette(),
                               isEnabled(), title(), QPalette::WindowText);
+    }
+};
+
+// Menu-bar titles with their picture and their caption side by side, as the program draws them
+// (the platform style would draw the picture alone).
+class MenuBarStyle : public QProxyStyle {
+public:
+    static constexpr int kIconSize = 16;
+    static constexpr int kGap = 3;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != CE_MenuBarItem || item == nullptr || item->icon.isNull()) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionMenuItem background = *item;
+        background.icon = QIcon();
+        background.text.clear();
+        QProxyStyle::drawControl(element, &background, painter, widget);
+
+        const bool highlighted = (item->state & State_Selected) && (item->state & State_Enabled);
+        const int width = kIconSize + kGap + item->fontMetrics.horizontalAdvance(Caption(*item));
+        const int left = item->rect.left() + (item->rect.width() - width) / 2;
+        const QRect iconRect(left, item->rect.top() + (item->rect.height() - kIconSize) / 2,
+                             kIconSize, kIconSize);
+        item->icon.paint(painter, iconRect, Qt::AlignCenter,
+                         item->state & State_Enabled ? QIcon::Normal : QIcon::Disabled);
+        const QRect textRect(iconRect.right() + 1 + kGap, item->rect.top(),
+                             item->rect.right() - iconRect.right() - kGap, item->rect.height());
+        int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic;
+        if (!proxy()->styleHint(SH_UnderlineShortcut, item, widget))
+            flags |= Qt::TextHideMnemonic;
+        proxy()->drawItemText(painter, textRect, flags, item->palette, item->state & State_Enabled,
+                              item->text,
+                              highlighted ? QPalette::HighlightedText : QPalette::ButtonText);
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (type == CT_MenuBarItem && item != nullptr && !item->icon.isNull())
+            result.rwidth() += kGap + item->fontMetrics.horizontalAdvance(Caption(*item));
+        return result;
+    }
+
+private:
+    static QString Caption(const QStyleOptionMenuItem& item) {
+        return QString(item.text).remove(u'&');
     }
 };
 
@@ -168,6 +222,9 @@ void BuildControls(QMainWindow& window) {
 
 void BuildMenu(QMainWindow& window) {
     QMenuBar* bar = window.menuBar();
+    auto* barStyle = new MenuBarStyle;
+    barStyle->setParent(bar);
+    bar->setStyle(barStyle);
 
     QMenu* calculation = AddMenu(&window, QStringLiteral("Расч&ёт"), QStringLiteral("Расчёт"),
                                  QStringLiteral("menu_calculation"));
