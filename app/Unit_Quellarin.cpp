@@ -424,14 +424,17 @@ bool TQuellarin::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::StatusTip: {
             // Qt shows only a widget's own hint and clears the bar on leaving it; the bar should
             // show the hint of the nearest enclosing control that has one.
+            if (BelongsToMenus(watched)) {
+                menuHint_ = event;  // travels on from the menu bar to this window
+                break;
+            }
             auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget == nullptr || widget->window() != this || BelongsToMenus(watched))
+            if (widget == nullptr || widget->window() != this)
                 break;
             if (QApplication::activePopupWidget() != nullptr) {
-                // While a menu is open only the menus speak; their hints reach the bar through
-                // the menu bar and this window. A control left as the menu opened would otherwise
-                // clear the highlighted item's hint.
-                if (widget != this)
+                // While a menu is open only the menus speak. The controls left as the menu opened
+                // (this window among them) would otherwise clear the highlighted item's hint.
+                if (event != menuHint_)
                     return true;
                 break;
             }

@@ -128,6 +128,9 @@ private:
 
     Dialogs& dialogs_;
     bool centred_ = false;
+    // The hint event last seen on its way from the menus; only it may reach the bar while a menu
+    // is open.
+    const QEvent* menuHint_ = nullptr;
 };
 
 }  // namespace quellarin
