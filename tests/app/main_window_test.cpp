@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -562,6 +563,26 @@ TEST_F(MainWindow, StatusBarShowsTheHintOfTheControlUnderThePointer) {
     QApplication::sendEvent(window->Label10, &leave);
     QApplication::sendEvent(window.get(), &leave);
     EXPECT_TRUE(window->StatusBar1->currentMessage().isEmpty());
+}
+
+TEST_F(MainWindow, AnOpenMenuKeepsTheHintOfItsHighlightedItem) {
+    window->MainMenu1->setActiveAction(window->Menu_Calculation->menuAction());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->Menu_Calculation->isVisible(); }));
+    window->Menu_Calculation->setActiveAction(window->Menu_To_save);
+    EXPECT_EQ(window->StatusBar1->currentMessage(),
+              "Сохранить исходные данные и результаты расчёта в текстовый файл");
+    // The controls left as the menu opened say "no hint"; the bar keeps the item's.
+    for (QWidget* left :
+         {static_cast<QWidget*>(window->GroupBox2), static_cast<QWidget*>(window.get())}) {
+        QStatusTipEvent empty{QString()};
+        QApplication::sendEvent(left, &empty);
+    }
+    EXPECT_EQ(window->StatusBar1->currentMessage(),
+              "Сохранить исходные данные и результаты расчёта в текстовый файл");
+    // A highlighted separator empties it.
+    window->Menu_Calculation->setActiveAction(window->Menu_N1);
+    EXPECT_TRUE(window->StatusBar1->currentMessage().isEmpty());
+    window->Menu_Calculation->close();
 }
 
 TEST_F(MainWindow, ExitAndClosingEndTheLoopWithStatusZero) {
