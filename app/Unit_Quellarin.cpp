@@ -1,6 +1,5 @@
 #include "Unit_Quellarin.h"
 
-#include <qdrawutil.h>
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
@@ -14,13 +13,9 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QProxyStyle>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QStyle>
-#include <QStyleOptionMenuItem>
 
 #include <algorithm>
 #include <exception>
@@ -32,6 +27,7 @@
 #include "report.h"
 #include "svg_picture.h"
 #include "web_addresses.h"
+#include "window_look.h"
 
 namespace quellarin {
 
@@ -62,32 +58,6 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int le
     label->resize(label->sizeHint().width(), kRowHeight);
     return label;
 }
-
-// A group box whose caption sits on its frame line, the spaces around the words keeping the line
-// clear of the text. The platform style would put the caption above the frame and push the frame
-// into the first row of the fixed layout.
-class CaptionedGroupBox : public QGroupBox {
-public:
-    using QGroupBox::QGroupBox;
-
-protected:
-    void paintEvent(QPaintEvent* /*event*/) override {
-        QPainter painter(this);
-        const QFontMetrics metrics = fontMetrics();
-        // An etched line in the palette's shadow and light colours.
-        qDrawShadeRect(&painter, rect().adjusted(0, metrics.height() / 2, 0, 0), palette(), true, 1,
-                       0);
-
-        const QRect caption(kCaptionIndent, 0, metrics.horizontalAdvance(title()),
-                            metrics.height());
-        painter.fillRect(caption, palette().window());
-        style()->drawItemText(&painter, caption, Qt::AlignLeft | Qt::AlignVCenter, palette(),
-                              isEnabled(), title(), QPalette::WindowText);
-    }
-
-private:
-    static constexpr int kCaptionIndent = 8;
-};
 
 QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& words, QRect geometry) {
     // The caption keeps two spaces on either side of its words.
@@ -123,57 +93,6 @@ QAction* MakeSeparator(QMenu* menu, const char* name) {
     separator->setObjectName(QString::fromLatin1(name));
     return separator;
 }
-
-// Menu-bar titles with both their picture and their caption; the platform styles draw only the
-// picture when a title has one.
-class MenuBarStyle : public QProxyStyle {
-public:
-    static constexpr int kIconSize = 16;
-    static constexpr int kGap = 3;
-
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (element != CE_MenuBarItem || item == nullptr || item->icon.isNull()) {
-            QProxyStyle::drawControl(element, option, painter, widget);
-            return;
-        }
-        // The platform style draws the title's background; picture and caption go on top.
-        QStyleOptionMenuItem background = *item;
-        background.icon = QIcon();
-        background.text.clear();
-        QProxyStyle::drawControl(element, &background, painter, widget);
-
-        const bool highlighted = (item->state & State_Selected) && (item->state & State_Enabled);
-        const int width = kIconSize + kGap +
-                          item->fontMetrics.horizontalAdvance(QString(item->text).remove(u'&'));
-        const int left = item->rect.left() + (item->rect.width() - width) / 2;
-        const QRect iconRect(left, item->rect.top() + (item->rect.height() - kIconSize) / 2,
-                             kIconSize, kIconSize);
-        item->icon.paint(painter, iconRect, Qt::AlignCenter,
-                         item->state & State_Enabled ? QIcon::Normal : QIcon::Disabled);
-        const QRect textRect(iconRect.right() + 1 + kGap, item->rect.top(),
-                             item->rect.right() - iconRect.right() - kGap, item->rect.height());
-        int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic;
-        if (!proxy()->styleHint(SH_UnderlineShortcut, item, widget))
-            flags |= Qt::TextHideMnemonic;
-        proxy()->drawItemText(painter, textRect, flags, item->palette, item->state & State_Enabled,
-                              item->text,
-                              highlighted ? QPalette::HighlightedText : QPalette::ButtonText);
-    }
-
-    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
-                           const QWidget* widget) const override {
-        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (type == CT_MenuBarItem && item != nullptr && !item->icon.isNull()) {
-            // The menu bar measured the picture alone; the caption follows it.
-            result.rwidth() +=
-                kGap + item->fontMetrics.horizontalAdvance(QString(item->text).remove(u'&'));
-        }
-        return result;
-    }
-};
 
 bool BelongsToMenus(const QObject* object) {
     return qobject_cast<const QMenu*>(object) != nullptr ||

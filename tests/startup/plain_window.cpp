@@ -4,7 +4,9 @@
 // menu-bar titles painted the same way) and loads the same Qt translation, and does nothing
 // else: no calculation, no handlers, no event filters.
 
-#include <qdrawutil.h>
+#include "svg_picture.h"
+#include "window_look.h"
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QIcon>
@@ -17,13 +19,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QProxyStyle>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
-#include <QStyleOptionMenuItem>
-#include <QSvgRenderer>
 #include <QTranslator>
 
 #include <algorithm>
@@ -38,98 +35,6 @@ constexpr int kStatusBarHeight = 19;
 constexpr int kFieldColumn = 280;
 constexpr int kRowHeight = 13;
 
-// An SVG resource drawn centred at its natural size, parsed when first painted.
-class Picture : public QWidget {
-public:
-    Picture(QString resource, QWidget* parent) : QWidget(parent), resource_(std::move(resource)) {}
-
-protected:
-    void paintEvent(QPaintEvent* /*event*/) override {
-        if (!renderer_)
-            renderer_ = std::make_unique<QSvgRenderer>(resource_);
-        if (!renderer_->isValid())
-            return;
-        const QSize natural = renderer_->defaultSize();
-        QPainter painter(this);
-        renderer_->render(&painter, QRect(QPoint((width() - natural.width()) / 2,
-                                                 (height() - natural.height()) / 2),
-                                          natural));
-    }
-
-private:
-    QString resource_;
-    std::unique_ptr<QSvgRenderer> renderer_;
-};
-
-// A group box with its caption on the frame line, painted as the program paints its own.
-class CaptionedGroupBox : public QGroupBox {
-public:
-    using QGroupBox::QGroupBox;
-
-protected:
-    void paintEvent(QPaintEvent* /*event*/) override {
-        QPainter painter(this);
-        const QFontMetrics metrics = fontMetrics();
-        qDrawShadeRect(&painter, rect().adjusted(0, metrics.height() / 2, 0, 0), palette(), true, 1,
-                       0);
-        const QRect caption(8, 0, metrics.horizontalAdvance(title()), metrics.height());
-        painter.fillRect(caption, palette().window());
-        style()->drawItemText(&painter, caption, Qt::AlignLeft | Qt::AlignVCenter, palette(),
-                              isEnabled(), title(), QPalette::WindowText);
-    }
-};
-
-// Menu-bar titles with their picture and their caption side by side, as the program draws them
-// (the platform style would draw the picture alone).
-class MenuBarStyle : public QProxyStyle {
-public:
-    static constexpr int kIconSize = 16;
-    static constexpr int kGap = 3;
-
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (element != CE_MenuBarItem || item == nullptr || item->icon.isNull()) {
-            QProxyStyle::drawControl(element, option, painter, widget);
-            return;
-        }
-        QStyleOptionMenuItem background = *item;
-        background.icon = QIcon();
-        background.text.clear();
-        QProxyStyle::drawControl(element, &background, painter, widget);
-
-        const bool highlighted = (item->state & State_Selected) && (item->state & State_Enabled);
-        const int width = kIconSize + kGap + item->fontMetrics.horizontalAdvance(Caption(*item));
-        const int left = item->rect.left() + (item->rect.width() - width) / 2;
-        const QRect iconRect(left, item->rect.top() + (item->rect.height() - kIconSize) / 2,
-                             kIconSize, kIconSize);
-        item->icon.paint(painter, iconRect, Qt::AlignCenter,
-                         item->state & State_Enabled ? QIcon::Normal : QIcon::Disabled);
-        const QRect textRect(iconRect.right() + 1 + kGap, item->rect.top(),
-                             item->rect.right() - iconRect.right() - kGap, item->rect.height());
-        int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic;
-        if (!proxy()->styleHint(SH_UnderlineShortcut, item, widget))
-            flags |= Qt::TextHideMnemonic;
-        proxy()->drawItemText(painter, textRect, flags, item->palette, item->state & State_Enabled,
-                              item->text,
-                              highlighted ? QPalette::HighlightedText : QPalette::ButtonText);
-    }
-
-    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
-                           const QWidget* widget) const override {
-        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (type == CT_MenuBarItem && item != nullptr && !item->icon.isNull())
-            result.rwidth() += kGap + item->fontMetrics.horizontalAdvance(Caption(*item));
-        return result;
-    }
-
-private:
-    static QString Caption(const QStyleOptionMenuItem& item) {
-        return QString(item.text).remove(u'&');
-    }
-};
-
 QIcon Icon(const QString& picture) {
     return QIcon(QStringLiteral(":/pictures/") + picture + QStringLiteral(".svg"));
 }
@@ -143,7 +48,8 @@ QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top) {
 }
 
 QGroupBox* AddGroupBox(QWidget* parent, const QString& words, QRect geometry) {
-    auto* box = new CaptionedGroupBox(QStringLiteral("  ") + words + QStringLiteral("  "), parent);
+    auto* box = new quellarin::CaptionedGroupBox(
+        QStringLiteral("  ") + words + QStringLiteral("  "), parent);
     box->setStatusTip(words);
     box->setGeometry(geometry);
     return box;
@@ -208,7 +114,7 @@ void BuildControls(QMainWindow& window) {
         value->hide();
     }
 
-    auto* picture = new Picture(QStringLiteral(":/pictures/circuit.svg"), client);
+    auto* picture = new quellarin::SvgPicture(QStringLiteral(":/pictures/circuit.svg"), client);
     picture->setGeometry(424, 11, 209, 188);
     picture->setStatusTip(QStringLiteral(
         "Принципиальная схема симметричного мультивибратора на биполярных транзисторах"));
@@ -222,7 +128,7 @@ void BuildControls(QMainWindow& window) {
 
 void BuildMenu(QMainWindow& window) {
     QMenuBar* bar = window.menuBar();
-    auto* barStyle = new MenuBarStyle;
+    auto* barStyle = new quellarin::MenuBarStyle;
     barStyle->setParent(bar);
     bar->setStyle(barStyle);
 

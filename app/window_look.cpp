@@ -1,0 +1,74 @@
+#include "window_look.h"
+
+#include <qdrawutil.h>
+#include <QPainter>
+#include <QStyleOptionMenuItem>
+
+namespace quellarin {
+
+namespace {
+
+constexpr int kCaptionIndent = 8;
+constexpr int kIconSize = 16;
+constexpr int kGap = 3;
+
+QString Caption(const QStyleOptionMenuItem& item) {
+    return QString(item.text).remove(u'&');
+}
+
+}  // namespace
+
+void CaptionedGroupBox::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    const QFontMetrics metrics = fontMetrics();
+    // An etched line in the palette's shadow and light colours.
+    qDrawShadeRect(&painter, rect().adjusted(0, metrics.height() / 2, 0, 0), palette(), true, 1, 0);
+
+    const QRect caption(kCaptionIndent, 0, metrics.horizontalAdvance(title()), metrics.height());
+    painter.fillRect(caption, palette().window());
+    style()->drawItemText(&painter, caption, Qt::AlignLeft | Qt::AlignVCenter, palette(),
+                          isEnabled(), title(), QPalette::WindowText);
+}
+
+void MenuBarStyle::drawControl(ControlElement element, const QStyleOption* option,
+                               QPainter* painter, const QWidget* widget) const {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element != CE_MenuBarItem || item == nullptr || item->icon.isNull()) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    // The platform style draws the title's background; picture and caption go on top.
+    QStyleOptionMenuItem background = *item;
+    background.icon = QIcon();
+    background.text.clear();
+    QProxyStyle::drawControl(element, &background, painter, widget);
+
+    const bool highlighted = (item->state & State_Selected) && (item->state & State_Enabled);
+    const int width = kIconSize + kGap + item->fontMetrics.horizontalAdvance(Caption(*item));
+    const int left = item->rect.left() + (item->rect.width() - width) / 2;
+    const QRect iconRect(left, item->rect.top() + (item->rect.height() - kIconSize) / 2, kIconSize,
+                         kIconSize);
+    item->icon.paint(painter, iconRect, Qt::AlignCenter,
+                     item->state & State_Enabled ? QIcon::Normal : QIcon::Disabled);
+    const QRect textRect(iconRect.right() + 1 + kGap, item->rect.top(),
+                         item->rect.right() - iconRect.right() - kGap, item->rect.height());
+    int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic;
+    if (!proxy()->styleHint(SH_UnderlineShortcut, item, widget))
+        flags |= Qt::TextHideMnemonic;
+    proxy()->drawItemText(painter, textRect, flags, item->palette, item->state & State_Enabled,
+                          item->text,
+                          highlighted ? QPalette::HighlightedText : QPalette::ButtonText);
+}
+
+QSize MenuBarStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
+                                     const QSize& size, const QWidget* widget) const {
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (type == CT_MenuBarItem && item != nullptr && !item->icon.isNull()) {
+        // The menu bar measured the picture alone; the caption follows it.
+        result.rwidth() += kGap + item->fontMetrics.horizontalAdvance(Caption(*item));
+    }
+    return result;
+}
+
+}  // namespace quellarin
