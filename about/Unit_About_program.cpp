@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "long_time.h"
+#include "quellarin_version.h"
 
 namespace quellarin {
 
@@ -56,7 +57,8 @@ QFont TimesNewRoman(int pixelSize) {
 QStringList TAbout_program::AboutLines(const QUrl& siteAddress) {
     return {
         QStringLiteral(" О программе."),
-        QStringLiteral(" Перед Вами русская версия программы «Quellarin 4.0.0.0», позволяющая "),
+        QStringLiteral(" Перед Вами русская версия программы «Quellarin ") +
+            QString::fromLatin1(kVersion) + QStringLiteral("», позволяющая "),
         QStringLiteral("рассчитывать симметричные мультивибраторы с коллекторно-базовыми связями "
                        "на двух "),
         QStringLiteral("биполярных транзисторах. Программа распространяется свободно: её можно "),

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "Unit_Quellarin.h"
+#include "quellarin_version.h"
 #include "recording_dialogs.h"
 #include "report.h"
 
@@ -29,12 +30,19 @@ const QString kCannotWrite = QStringLiteral(
 
 // The report as the user should find it, given the nine inserted texts (UTF-8 here, encoded the
 // way the file is).
+// "Quellarin <version>" centred in the 65-character banner between two stars.
+QString BannerLine() {
+    const QString title = QStringLiteral("Quellarin ") + QString::fromLatin1(kVersion);
+    const qsizetype spaces = 63 - title.size();
+    return u'*' + QString(spaces / 2, u' ') + title + QString(spaces - spaces / 2, u' ') + u'*';
+}
+
 QByteArray ExpectedReport(const QStringList& t) {
     const QString stars65(65, u'*');
     const QString text =
-        stars65 + "\n*" + QString(23, u' ') + "Quellarin 4.0.0.0" + QString(23, u' ') + "*\n" +
-        stars65 + "\n" + QString(65, u'-') + "\n\n" + QString(24, u'*') + "Исходные данные" +
-        QString(25, u'*') + "\nЗначения h21э транзисторов VT1 и VT2: " + t[0] +
+        stars65 + "\n" + BannerLine() + "\n" + stars65 + "\n" + QString(65, u'-') + "\n\n" +
+        QString(24, u'*') + "Исходные данные" + QString(25, u'*') +
+        "\nЗначения h21э транзисторов VT1 и VT2: " + t[0] +
         "\nТоки коллекторов транзисторов VT1 и VT2: " + t[1] + " мА\nВыходное напряжение: " + t[2] +
         " В\nЧастота генерируемых импульсов: " + t[3] + " кГц\n" + QString(64, u'-') + "\n\n" +
         QString(23, u'*') + "Результаты расчёта" + QString(23, u'*') +
