@@ -6,10 +6,10 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QTime>
 #include <QTimer>
 
+#include "fixed_window.h"
 #include "long_time.h"
 #include "quellarin_version.h"
 
@@ -103,18 +103,14 @@ TAbout_program::TAbout_program(QUrl siteAddress, OpenSite openSite, QWidget* par
     setObjectName(QStringLiteral("About_program"));
     setWindowTitle(QStringLiteral("О программе"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/about_icon.svg")));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    SetFixedBorder(*this, Qt::Dialog);
     setFixedSize(kClientWidth, kClientHeight);
     setModal(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setAutoFillBackground(true);
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(WindowFont());
 
     Bevel_About_program = new QFrame(this);
     Bevel_About_program->setObjectName(QStringLiteral("Bevel_About_program"));
@@ -206,9 +202,7 @@ void TAbout_program::keyPressEvent(QKeyEvent* event) {
 
 void TAbout_program::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    const QRect desktop = screen()->geometry();
-    move(desktop.left() + std::max(0, (desktop.width() - width()) / 2),
-         desktop.top() + std::max(0, (desktop.height() - height()) / 2));
+    CentreOnScreen(*this);
 }
 
 void ClickablePicture::mouseReleaseEvent(QMouseEvent* event) {

@@ -8,9 +8,11 @@
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "calculate_command.h"
+#include "window_commands.h"
 
 class QAction;
 class QFileDialog;
@@ -24,9 +26,10 @@ class QStatusBar;
 namespace quellarin {
 
 class Dialogs;
+class StatusHints;
 class SvgPicture;
 
-class TQuellarin : public QMainWindow, private CalculateView {
+class TQuellarin : public QMainWindow, private CalculateView, public WindowCommands {
     Q_OBJECT
 
 public:
@@ -86,17 +89,19 @@ public:
     // Hides Label10 to Label14, then sets each caption to "0".
     void ResetResultLabels() override;
 
-    void Menu_To_calculateClick();
-    void Menu_To_saveClick();
-    void Menu_ExitClick();
-    void Menu_Clearing_of_dataClick();
-    void Menu_The_low_frequency_multivibratorClick();
-    void Menu_The_mid_frequency_multivibratorClick();
-    void Menu_The_high_frequency_multivibratorClick();
-    void Menu_File_of_the_informationClick();
-    void Menu_To_visit_a_siteClick();
-    void Menu_To_visit_a_forumClick();
-    void Menu_About_the_programClick();
+    // WindowCommands
+    void Menu_To_calculateClick() override;
+    void Menu_To_saveClick() override;
+    void Menu_ExitClick() override;
+    void Menu_Clearing_of_dataClick() override;
+    void Menu_The_low_frequency_multivibratorClick() override;
+    void Menu_The_mid_frequency_multivibratorClick() override;
+    void Menu_The_high_frequency_multivibratorClick() override;
+    void Menu_File_of_the_informationClick() override;
+    void Menu_To_visit_a_siteClick() override;
+    void Menu_To_visit_a_forumClick() override;
+    void Menu_About_the_programClick() override;
+
     void Edit1Change();
 
     // Created on the first save and kept, so that the next save opens where the last one went.
@@ -114,8 +119,8 @@ private:
     void ShowResultLabels() override;
     void ShowMessage(const std::string& text) override;
 
-    void CreateControls();
-    void CreateMenu();
+    // The controls and menu items that the design made, under their design names.
+    void FindControls();
     void FillFields(const std::array<QString, 4>& texts);
     void ApplyExample(double gain, double current, double voltage, double frequency);
     QFileDialog& SaveDialog();
@@ -127,10 +132,8 @@ private:
     void ReportException();
 
     Dialogs& dialogs_;
+    std::unique_ptr<StatusHints> statusHints_;
     bool centred_ = false;
-    // The hint event last seen on its way from the menus; only it may reach the bar while a menu
-    // is open.
-    const QEvent* menuHint_ = nullptr;
 };
 
 }  // namespace quellarin
