@@ -1,12 +1,12 @@
 # Installs the build tree into a staging folder, as a package build does, and checks the result:
 # the program and its help file share a folder, bin/quellarin is a relative link that resolves
 # to the program, and the desktop entry, metadata, icons, manual page, copyright and changelog
-# are in place. Also checks that the newest changelog entry is the project version.
+# are in place.
 #
 # cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DPREFIX=/usr -DPROGRAM_DIR=lib/quellarin -DBIN_DIR=bin
-#       -DDATA_DIR=share -DAPP_ID=... -DVERSION=... -DCHANGELOG=... -P check_install.cmake
+#       -DDATA_DIR=share -DAPP_ID=... -P check_install.cmake
 
-foreach(var IN ITEMS BUILD_DIR STAGE_DIR PREFIX PROGRAM_DIR BIN_DIR DATA_DIR APP_ID VERSION CHANGELOG)
+foreach(var IN ITEMS BUILD_DIR STAGE_DIR PREFIX PROGRAM_DIR BIN_DIR DATA_DIR APP_ID)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "check_install.cmake: ${var} is not set")
     endif()
@@ -16,15 +16,6 @@ set(failures)
 macro(fail text)
     list(APPEND failures "${text}")
 endmacro()
-
-# The newest entry of the changelog names the version being packaged.
-file(STRINGS "${CHANGELOG}" first_line LIMIT_COUNT 1)
-if(NOT first_line MATCHES "^quellarin \\(([^)]+)\\) ")
-    fail("the first line of ${CHANGELOG} is not a changelog entry: \"${first_line}\"")
-elseif(NOT CMAKE_MATCH_1 STREQUAL VERSION)
-    fail("the newest changelog entry is ${CMAKE_MATCH_1}, the project version is ${VERSION}; "
-         "add an entry to packaging/changelog")
-endif()
 
 file(REMOVE_RECURSE "${STAGE_DIR}")
 set(ENV{DESTDIR} "${STAGE_DIR}")

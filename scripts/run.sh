@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine, builds Quellarin and starts it.
+# Sets up a Debian 12 machine, builds Quellarin and its help file (nothing else) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build
+cmake --build build --target quellarin quellarin_help
 exec build/app/quellarin

@@ -12,12 +12,15 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # the window
   qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n fonts-liberation
-  # the help file is compiled with chmcmd; the desktop opens files and addresses with xdg-open
-  fp-utils xdg-utils
+  # the help file is compiled with chmcmd and read with xchm (F1); the desktop opens files and
+  # addresses with xdg-open
+  fp-utils xchm xdg-utils
   # GUI tests and screenshots under a real X server
   xvfb xauth xdotool x11-apps imagemagick libx11-dev
-  # desktop-file and AppStream checks, and the .deb
-  desktop-file-utils appstream dpkg-dev file
+  # desktop-file and AppStream checks
+  desktop-file-utils appstream
+  # the Debian package (debian/): dpkg-buildpackage, debhelper, lintian
+  dpkg-dev debhelper file lintian
 )
 
 missing=()

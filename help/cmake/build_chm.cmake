@@ -20,6 +20,11 @@
 #
 # chmcmd does not complain about a link to a missing page or anchor, so the links
 # are checked here before it runs.
+#
+# chmcmd stamps the file with the time of day of the build, in the header and in the
+# #SYSTEM file, and knows no SOURCE_DATE_EPOCH. When that variable is set (a package
+# build sets it), both stamps are rewritten to its time of day, so two builds of the
+# same sources give the same bytes.
 
 cmake_minimum_required(VERSION 3.21)
 
@@ -166,7 +171,66 @@ if(chm_size EQUAL 0)
     message(FATAL_ERROR "chmcmd wrote an empty ${CHM_NAME}")
 endif()
 
-# --- 5. Deliver -----------------------------------------------------------------
+# --- 5. Pin the time stamps -------------------------------------------------------
+# Writes the 4 bytes given as 8 hex digits at byte OFFSET of FILE.
+function(chm_patch_dword file offset hex)
+    string(REGEX MATCHALL ".." bytes "${hex}")
+    set(octal "")
+    foreach(byte IN LISTS bytes)
+        math(EXPR value "0x${byte}" OUTPUT_FORMAT DECIMAL)
+        math(EXPR d1 "${value} / 64")
+        math(EXPR d2 "(${value} / 8) % 8")
+        math(EXPR d3 "${value} % 8")
+        string(APPEND octal "\\${d1}${d2}${d3}")
+    endforeach()
+    execute_process(
+        COMMAND sh -c "printf '${octal}' | dd of=\"$1\" bs=1 seek=$2 count=4 conv=notrunc status=none"
+                sh "${file}" "${offset}"
+        RESULT_VARIABLE rc
+        ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "Cannot rewrite the time stamp at byte ${offset} of ${file}: ${err}")
+    endif()
+endfunction()
+
+if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+    if(NOT "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
+        message(FATAL_ERROR "SOURCE_DATE_EPOCH is not a number of seconds: \"$ENV{SOURCE_DATE_EPOCH}\"")
+    endif()
+    # Milliseconds since midnight (UTC), as chmcmd writes them.
+    math(EXPR stamp "($ENV{SOURCE_DATE_EPOCH} % 86400) * 1000" OUTPUT_FORMAT HEXADECIMAL)
+    string(SUBSTRING "${stamp}" 2 -1 stamp)
+    string(LENGTH "${stamp}" stamp_length)
+    math(EXPR padding "8 - ${stamp_length}")
+    string(REPEAT "0" ${padding} zeros)
+    set(stamp_be "${zeros}${stamp}")
+    string(REGEX REPLACE "(..)(..)(..)(..)" "\\4\\3\\2\\1" stamp_le "${stamp_be}")
+
+    file(READ "${chm}" chm_hex HEX)
+    # The header: "ITSF", version 3, header length, 1, then the stamp (big-endian) at byte 16.
+    string(SUBSTRING "${chm_hex}" 0 8 magic)
+    string(SUBSTRING "${chm_hex}" 8 8 version)
+    if(NOT magic STREQUAL "49545346" OR NOT version STREQUAL "03000000")
+        message(FATAL_ERROR "${CHM_NAME} does not start with an ITSF version 3 header")
+    endif()
+    # #SYSTEM: version 3, then entry 10 (4 bytes: the stamp, little-endian), then entry 9,
+    # the compiler's version string "HHA Version ...".
+    string(HEX "HHA Version" hha_hex)
+    string(REGEX MATCHALL "030000000a000400........09001600${hha_hex}" system_starts "${chm_hex}")
+    list(LENGTH system_starts system_count)
+    string(FIND "${chm_hex}" "09001600${hha_hex}" entry9_at)
+    math(EXPR odd "${entry9_at} % 2")
+    if(NOT system_count EQUAL 1 OR odd)
+        message(FATAL_ERROR "${CHM_NAME}: the time stamp of the #SYSTEM file was not found "
+                            "(${system_count} candidates); has chmcmd changed its output?")
+    endif()
+    math(EXPR system_stamp_at "${entry9_at} / 2 - 4")
+
+    chm_patch_dword("${chm}" 16 "${stamp_be}")
+    chm_patch_dword("${chm}" ${system_stamp_at} "${stamp_le}")
+endif()
+
+# --- 6. Deliver -----------------------------------------------------------------
 get_filename_component(output_dir "${OUTPUT}" DIRECTORY)
 file(MAKE_DIRECTORY "${output_dir}")
 file(COPY_FILE "${chm}" "${OUTPUT}")
