@@ -15,9 +15,15 @@ const std::string_view kInputCheckFailedMessage =
 
 namespace {
 
-// Digits kept exactly; a longer mantissa is cut there and its remainder stands in as one
-// non-zero digit, which keeps every rounding of numbers of ordinary length exact.
-constexpr std::size_t kKeptDigits = 1000;
+// Significant digits kept exactly. A longer mantissa is cut there, and a non-zero remainder
+// stands in as one non-zero digit after the kept ones: the value then still lies strictly
+// between the cut number and the next number of kKeptDigits digits, and no two texts that
+// fall on opposite sides of a rounding boundary can meet there, because every such boundary
+// (the midpoint of two neighbouring 64-bit values, m·2^e with m < 2^65) that this reader can
+// meet, from 1e-4962 up to 2^16384, has at most 11587 significant digits. So a text of any
+// length is rounded to extended as the exact number it spells, and MPFR never sees more than
+// this many digits, which keeps the reading linear.
+constexpr std::size_t kKeptDigits = 11600;
 
 // The extended format ends below 1.19e4932 and its smallest subnormal is about 3.6e-4951.
 // Decimal exponents outside these limits are decided without MPFR.
@@ -110,10 +116,14 @@ DecimalNumber Scan(std::string_view text, std::string_view separator) {
     if (i != n)
         ThrowNotANumber(text);
 
-    while (!number.digits.empty() && number.digits.back() == '0')
-        number.digits.pop_back();
-    if (droppedNonZero)
+    if (droppedNonZero) {
+        // Zeros among the kept digits are significant here: the stand-in digit goes after all
+        // of them, not onto the last non-zero one.
         number.digits.push_back('1');
+    } else {
+        while (!number.digits.empty() && number.digits.back() == '0')
+            number.digits.pop_back();
+    }
     number.exponent10 = integerDigits - digitsBefore + exponent;
     return number;
 }

@@ -21,6 +21,8 @@ packages=(
   desktop-file-utils appstream
   # the Debian package (debian/): dpkg-buildpackage, debhelper, lintian
   dpkg-dev debhelper file lintian
+  # locale sources, for the Russian single-byte locale that the report tests run under
+  locales
 )
 
 missing=()
@@ -29,10 +31,19 @@ for p in "${packages[@]}"; do
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
 
+if [[ $(id -u) -ne 0 ]]; then sudo=sudo; else sudo=; fi
+
 if ((${#missing[@]})); then
   echo "setup: installing ${missing[*]}"
-  if [[ $(id -u) -ne 0 ]]; then sudo=sudo; else sudo=; fi
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The report encoder must give the same bytes under a Russian Windows-1251 locale as under C.
+# Generating that one locale takes about a second.
+available=$(locale -a 2>/dev/null || true)
+if ! grep -qix 'ru_RU.cp1251' <<<"$available"; then
+  echo "setup: generating the ru_RU.CP1251 locale"
+  $sudo localedef -i ru_RU -f CP1251 ru_RU.CP1251
 fi

@@ -38,6 +38,38 @@ void CheckingOneMegabyteText(benchmark::State& state) {
 }
 BENCHMARK(CheckingOneMegabyteText)->Unit(benchmark::kMillisecond);
 
+void CheckingOneMegabyteOfDigits(benchmark::State& state) {
+    // "25," followed by a megabyte of non-zero digits: cut after the digits that can matter,
+    // the rest standing in as one digit.
+    std::string longText = "25,";
+    while (longText.size() < (1u << 20))
+        longText += "123456789";
+    for (auto _ : state) {
+        const ValidationResult checked = ValidateDesignInputs({longText, "8", "7", "10"}, ",");
+        benchmark::DoNotOptimize(checked);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(longText.size()));
+}
+BENCHMARK(CheckingOneMegabyteOfDigits)->Unit(benchmark::kMillisecond);
+
+void CheckingTextsOfGrowingLength(benchmark::State& state) {
+    // The time per byte stays flat as the text grows: the reading is linear.
+    std::string longText = "25,";
+    while (longText.size() < static_cast<std::size_t>(state.range(0)))
+        longText += "123456789";
+    for (auto _ : state) {
+        const ValidationResult checked = ValidateDesignInputs({longText, "8", "7", "10"}, ",");
+        benchmark::DoNotOptimize(checked);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(longText.size()));
+}
+BENCHMARK(CheckingTextsOfGrowingLength)
+    ->RangeMultiplier(16)
+    ->Range(1 << 12, 1 << 24)
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

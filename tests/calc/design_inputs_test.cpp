@@ -1,9 +1,11 @@
 #include "design_inputs.h"
 
+#include <gmp.h>
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace quellarin {
@@ -22,7 +24,9 @@ struct ReadCase {
 constexpr std::uint32_t kOne = 0x3F800000;
 constexpr std::uint32_t kFltMax = 0x7F7FFFFF;
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const ReadCase kReadCases[] = {
     {"SpacesAround", "  25   ", ",", Outcome::Value, 0x41C80000},
@@ -84,6 +88,13 @@ const ReadCase kReadCases[] = {
     {"ExponentStopsAtFiveHundred", "1e40000", ",", Outcome::ConvertError},
     {"NegativeExponentDigitLeftOver", "1e-5000", ",", Outcome::ConvertError},
     {"LongMantissa", "0," + std::string(4990, '0') + "1e4992", ",", Outcome::Value, 0x41200000},
+    // Past a thousand significant digits, zeros before the last non-zero digit still count.
+    {"LongGainJustAboveOne", "1," + std::string(999, '0') + "1", ",", Outcome::Value, kOne},
+    {"LongZerosThenDigit", "10,5" + std::string(998, '0') + "7", ",", Outcome::Value, 0x41280000},
+    {"LongZerosInIntegerPart", "8" + std::string(3000, '0') + "1e-3001", ",", Outcome::Value,
+     0x41000000},
+    {"LongNegativeZerosThenDigit", "-7," + std::string(5000, '0') + "3", ",", Outcome::Value,
+     0xC0E00000},
     {"MultiByteSeparator",
      "2\xD9\xAB"
      "5",
@@ -118,6 +129,37 @@ TEST(TextToSingle, ReadsHugeTextsInLinearTime) {
     EXPECT_EQ(TextToSingle(digits, ","), 0.7777778f);
     EXPECT_THROW(TextToSingle(digits + "x", ","), EConvertError);
     EXPECT_EQ(TextToSingle("0," + std::string(10'000'000, '0') + "1", ","), 0.0f);
+}
+
+// 2^16384 − 2^16319, the midpoint between the largest extended value and 2^16384, written out:
+// an integer of 4933 digits.
+std::string ExtendedRangeBoundary() {
+    mpz_t top, step;
+    mpz_init(top);
+    mpz_init(step);
+    mpz_ui_pow_ui(top, 2, 16384);
+    mpz_ui_pow_ui(step, 2, 16319);
+    mpz_sub(top, top, step);
+    std::string text(mpz_sizeinbase(top, 10) + 1, '\0');
+    mpz_get_str(text.data(), 10, top);
+    text.resize(std::strlen(text.c_str()));
+    mpz_clear(step);
+    mpz_clear(top);
+    return text;
+}
+
+TEST(TextToSingle, DecidesTheExtendedRangeOnEveryDigit) {
+    // The boundary rounds to even, up to 2^16384: beyond the extended range. A text that agrees
+    // with it in its first thousands of digits is decided by the digits after them.
+    const std::string boundary = ExtendedRangeBoundary();
+    ASSERT_EQ(boundary.size(), 4933u);
+    EXPECT_THROW(TextToSingle(boundary, ","), EConvertError);
+    EXPECT_THROW(TextToSingle(boundary + "," + std::string(20000, '0') + "1", ","), EConvertError);
+
+    std::string below = boundary;
+    below.back() = static_cast<char>(below.back() - 1);  // the boundary ends in 8
+    EXPECT_THROW(TextToSingle(below + "," + std::string(20000, '9'), ","), EOverflow);
+    EXPECT_THROW(TextToSingle(below + "9e-1", ","), EOverflow);
 }
 
 }  // namespace

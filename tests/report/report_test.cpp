@@ -3,6 +3,7 @@
 #include "quellarin_version.h"
 
 #include <gtest/gtest.h>
+#include <langinfo.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -247,12 +248,18 @@ INSTANTIATE_TEST_SUITE_P(Table, Windows1251, testing::ValuesIn(kEncodingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Windows1251Locale, GivesTheSameBytesInEveryLocale) {
-    const std::string_view text = "Ёмкость 你 3,59\xFF";
-    const std::string_view expected = "\xA8\xEC\xEA\xEE\xF1\xF2\xFC ? 3,59?";
-    for (const char* locale : {"C", "C.UTF-8", "POSIX"}) {
-        ASSERT_NE(setlocale(LC_ALL, locale), nullptr) << locale;
+    // "ä" is not in Windows-1251, and the C library spells it "a" when it may transliterate under
+    // C.UTF-8 or a Russian locale, "?" under C. ru_RU.CP1251 is a single-byte Windows-1251 locale
+    // with its own character classes and a decimal comma; scripts/setup.sh generates it.
+    const std::string_view text = "Ёмкость 你 ä 3,59\xFF";
+    const std::string_view expected = "\xA8\xEC\xEA\xEE\xF1\xF2\xFC ? ? 3,59?";
+    for (const char* locale : {"C", "C.UTF-8", "POSIX", "ru_RU.CP1251"}) {
+        ASSERT_NE(setlocale(LC_ALL, locale), nullptr) << locale << " is not available";
         EXPECT_EQ(EncodeWindows1251(text), expected) << locale;
     }
+    // The Russian locale really is the single-byte one.
+    EXPECT_STREQ(nl_langinfo(CODESET), "CP1251");
+    EXPECT_EQ(MB_CUR_MAX, 1u);
     setlocale(LC_ALL, "C");
 }
 
