@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -141,10 +142,13 @@ TEST_F(Saving, ReportsWhatCannotBeSaved) {
         QString message;
     };
     ASSERT_TRUE(QDir(folder.path()).mkdir("folder.txt"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(Path("fifo.txt")).constData(), 0600), 0);
     const Case cases[] = {
         {"a folder of that name", Path("folder.txt"), false, kCannotCreate},
         {"a missing folder", Path("missing/report.txt"), false, kCannotCreate},
-        {"a full medium", QStringLiteral("/dev/full"), true, kCannotWrite},
+        // Nobody reads the pipe: the report would be lost, or the program would wait.
+        {"a pipe", Path("fifo.txt"), true, kCannotCreate},
+        {"a device", QStringLiteral("/dev/full"), true, kCannotCreate},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
