@@ -1,11 +1,13 @@
 #include "dialogs.h"
 
 #include <QAbstractFileIconProvider>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
@@ -59,6 +61,17 @@ SaveFileDialog::SaveFileDialog(QWidget* parent) : QFileDialog(parent) {
     // gone, so it lives as long as the program.
     static NameOnlyIconProvider iconProvider;
     setIconProvider(&iconProvider);
+
+    // As a name is typed, Qt's widget dialog selects the files it reads out of it, so `my"b.txt`
+    // would highlight b.txt. A name with quotes names no listed file: nothing stays selected.
+    auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    if (name != nullptr && list != nullptr) {
+        connect(name, &QLineEdit::textChanged, list, [list](const QString& text) {
+            if (text.contains(u'"') && list->selectionModel() != nullptr)
+                list->selectionModel()->clearSelection();
+        });
+    }
 }
 
 QString SaveFileDialog::ChosenFile() const {

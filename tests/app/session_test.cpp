@@ -106,6 +106,7 @@ TEST(Session, LeavesNothingInTheHomeFolder) {
     environment.insert(QString::fromLatin1(kReportFolderVariable), reports.path());
     QProcess child;
     child.setProcessEnvironment(environment);
+    child.setWorkingDirectory(reports.path());
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=Session.LeavesNothingInTheHomeFolder")});
