@@ -30,7 +30,7 @@ QWidget* Owner(QWidget* parent) {
 // reads a file whose name matches no known type, and reading /proc/kmsg or a similar file blocks.
 class NameOnlyIconProvider : public QAbstractFileIconProvider {
 public:
-    QIcon icon(IconType type) const override { return QAbstractFileIconProvider::icon(type); }
+    using QAbstractFileIconProvider::icon;
 
     QIcon icon(const QFileInfo& info) const override {
         if (info.isDir())
