@@ -6,6 +6,7 @@
 // visibility of Label10 to Label14. Handlers are thin; the work is done in calc/.
 
 #include <QMainWindow>
+#include <QString>
 
 #include <array>
 #include <string>
@@ -13,7 +14,6 @@
 #include "calculate_command.h"
 
 class QAction;
-class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -24,6 +24,7 @@ class QStatusBar;
 namespace quellarin {
 
 class Dialogs;
+class SaveFileDialog;
 class SvgPicture;
 
 class TQuellarin : public QMainWindow, private CalculateView {
@@ -100,7 +101,7 @@ public:
     void Edit1Change();
 
     // Created on the first save and kept, so that the next save opens where the last one went.
-    QFileDialog* SaveDialog1 = nullptr;
+    SaveFileDialog* SaveDialog1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -118,7 +119,7 @@ private:
     void CreateMenu();
     void FillFields(const std::array<QString, 4>& texts);
     void ApplyExample(double gain, double current, double voltage, double frequency);
-    QFileDialog& SaveDialog();
+    SaveFileDialog& SaveDialog();
 
     // Wraps a handler so that an exception leaving it shows the error box and the program goes
     // on.
@@ -127,6 +128,9 @@ private:
     void ReportException();
 
     Dialogs& dialogs_;
+    // Where the first save dialog of the run opens: the current folder at start-up, whatever
+    // the help command has made current since.
+    const QString startFolder_;
     bool centred_ = false;
     // The hint event last seen on its way from the menus; only it may reach the bar while a menu
     // is open.
