@@ -8,12 +8,15 @@
 #include "Unit_Quellarin.h"
 #include "dialogs.h"
 #include "quellarin_version.h"
+#include "start_up.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // QApplication switched the C library to the user's locale; numbers never go through it,
     // and this keeps anything that might from changing its separator.
     std::setlocale(LC_NUMERIC, "C");
+    quellarin::KeepNoSettings();
+    quellarin::IgnoreFileSizeSignal();
 
     quellarin::QtDialogs dialogs;
     try {

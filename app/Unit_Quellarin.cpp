@@ -53,7 +53,8 @@ auto TQuellarin::Guarded(Handler handler) {
     };
 }
 
-TQuellarin::TQuellarin(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs) {
+TQuellarin::TQuellarin(Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs), startFolder_(QDir::currentPath()) {
     setObjectName(QStringLiteral("Quellarin"));
     BuildMainWindow(*this, [this](QAction& action, MenuCommand command) {
         connect(&action, &QAction::triggered, this, Guarded(command));
@@ -182,9 +183,9 @@ void TQuellarin::Menu_ExitClick() {
     QApplication::quit();
 }
 
-QFileDialog& TQuellarin::SaveDialog() {
+SaveFileDialog& TQuellarin::SaveDialog() {
     if (SaveDialog1 == nullptr) {
-        SaveDialog1 = new QFileDialog(this);
+        SaveDialog1 = new SaveFileDialog(this);
         SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
         SaveDialog1->setWindowTitle(
             QStringLiteral("Сохранение исходных данных и результатов расчёта"));
@@ -196,13 +197,14 @@ QFileDialog& TQuellarin::SaveDialog() {
         SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
         // The question before replacing a file is the command's own.
         SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
+        SaveDialog1->setDirectory(startFolder_);
         SaveDialog1->selectFile(QStringLiteral("Save Quellarin"));
     }
     return *SaveDialog1;
 }
 
 void TQuellarin::Menu_To_saveClick() {
-    QFileDialog& dialog = SaveDialog();
+    SaveFileDialog& dialog = SaveDialog();
     const std::optional<QString> chosen = dialogs_.ChooseSaveFile(dialog);
     if (!chosen)
         return;

@@ -6,6 +6,7 @@
 // visibility of Label10 to Label14. Handlers are thin; the work is done in calc/.
 
 #include <QMainWindow>
+#include <QString>
 
 #include <array>
 #include <memory>
@@ -15,7 +16,6 @@
 #include "window_commands.h"
 
 class QAction;
-class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -26,6 +26,7 @@ class QStatusBar;
 namespace quellarin {
 
 class Dialogs;
+class SaveFileDialog;
 class StatusHints;
 class SvgPicture;
 
@@ -105,7 +106,7 @@ public:
     void Edit1Change();
 
     // Created on the first save and kept, so that the next save opens where the last one went.
-    QFileDialog* SaveDialog1 = nullptr;
+    SaveFileDialog* SaveDialog1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -123,7 +124,7 @@ private:
     void FindControls();
     void FillFields(const std::array<QString, 4>& texts);
     void ApplyExample(double gain, double current, double voltage, double frequency);
-    QFileDialog& SaveDialog();
+    SaveFileDialog& SaveDialog();
 
     // Wraps a handler so that an exception leaving it shows the error box and the program goes
     // on.
@@ -132,6 +133,9 @@ private:
     void ReportException();
 
     Dialogs& dialogs_;
+    // Where the first save dialog of the run opens: the current folder at start-up, whatever
+    // the help command has made current since.
+    const QString startFolder_;
     std::unique_ptr<StatusHints> statusHints_;
     bool centred_ = false;
 };

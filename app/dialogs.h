@@ -3,6 +3,7 @@
 // Every box the program shows and everything it hands to the desktop goes through Dialogs, so
 // tests can answer the questions and record what was shown or opened. QtDialogs is the real one.
 
+#include <QFileDialog>
 #include <QString>
 #include <QUrl>
 
@@ -10,7 +11,6 @@
 #include <optional>
 
 class QDialog;
-class QFileDialog;
 class QMessageBox;
 class QWidget;
 
@@ -18,6 +18,24 @@ namespace quellarin {
 
 // The application title: the caption of every plain message box and error box.
 inline const QString kApplicationTitle = QStringLiteral("Quellarin");
+
+// The save dialog. It differs from Qt's own in two ways:
+//  - A typed name is the name of the file, quotes included. Qt's widget dialog reads quotes as a
+//    list of names, so that `my"b.txt` would save to `b.txt`.
+//  - Icons and file types come from the names alone. Qt's default looks into a file whose name
+//    says nothing, and reading a special file such as /proc/kmsg blocks the dialog.
+class SaveFileDialog : public QFileDialog {
+public:
+    explicit SaveFileDialog(QWidget* parent);
+
+    // The full path accepted last; empty before the dialog was first accepted.
+    QString ChosenFile() const;
+
+    void accept() override;
+
+private:
+    QString chosen_;
+};
 
 class Dialogs {
 public:
@@ -30,7 +48,7 @@ public:
     // The error box for an exception that left a handler; `text` is already finished.
     virtual void ShowError(QWidget* parent, const QString& text) = 0;
     // Runs the save dialog; the chosen full path, or nullopt when cancelled.
-    virtual std::optional<QString> ChooseSaveFile(QFileDialog& dialog) = 0;
+    virtual std::optional<QString> ChooseSaveFile(SaveFileDialog& dialog) = 0;
     // Asks the desktop to open a file or an address with its associated program. The outcome
     // is not examined: whatever the desktop does, the program shows nothing of its own.
     virtual void OpenDocument(QWidget* parent, const QUrl& url) = 0;
@@ -41,7 +59,7 @@ public:
     bool ConfirmWarning(QWidget* parent, const QString& question) override;
     void ShowMessage(QWidget* parent, const QString& text) override;
     void ShowError(QWidget* parent, const QString& text) override;
-    std::optional<QString> ChooseSaveFile(QFileDialog& dialog) override;
+    std::optional<QString> ChooseSaveFile(SaveFileDialog& dialog) override;
     void OpenDocument(QWidget* parent, const QUrl& url) override;
 };
 

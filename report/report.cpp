@@ -1,13 +1,12 @@
 #include "report.h"
 
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstddef>
-#include <system_error>
 
 #include "quellarin_version.h"
 
@@ -84,23 +83,60 @@ std::size_t WellFormedLength(const unsigned char* s, std::size_t size) {
     return length;
 }
 
-class Converter {
-public:
-    Converter() : cd_(iconv_open("CP1251", "UTF-8")) {
-        if (cd_ == kInvalid) {
-            throw std::system_error(errno, std::generic_category(), "iconv_open CP1251");
+// Unicode of the Windows-1251 bytes 0x80 to 0xFF; 0 for 0x98, which stands for no character.
+constexpr std::array<char16_t, 128> kUpperHalf = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 0x88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
+    0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  // 0x98
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  // 0xA0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  // 0xA8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  // 0xB0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // 0xB8
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,  // 0xC0: А to я
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423,
+    0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437, 0x0438, 0x0439, 0x043A, 0x043B,
+    0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+};
+
+// The highest code point that Windows-1251 holds (the trade mark sign).
+constexpr char32_t kLastMapped = 0x2122;
+
+// The tag characters (language tags, the letters of subdivision flags) are invisible and give
+// no byte at all, as with the C library's converter that earlier versions used: "🏴" with the
+// tags of a flag is one "?".
+constexpr char32_t kFirstTag = 0xE0000;
+constexpr char32_t kLastTag = 0xE007F;
+
+// The reverse table: the byte of every code point up to kLastMapped, 0 for none. U+0000 is
+// ASCII and never looked up here.
+constexpr auto kByteOf = [] {
+    std::array<unsigned char, kLastMapped + 1> table{};
+    for (char32_t c = 0; c < 0x80; ++c) {
+        table[c] = static_cast<unsigned char>(c);
+    }
+    for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
+        if (kUpperHalf[i] != 0) {
+            table[kUpperHalf[i]] = static_cast<unsigned char>(0x80 + i);
         }
     }
-    ~Converter() { iconv_close(cd_); }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
+    return table;
+}();
 
-    iconv_t get() const { return cd_; }
-
-private:
-    static inline const iconv_t kInvalid = reinterpret_cast<iconv_t>(-1);
-    iconv_t cd_;
-};
+// The code point of a well-formed UTF-8 character of `length` bytes.
+char32_t CodePoint(const unsigned char* s, std::size_t length) {
+    switch (length) {
+        case 2:
+            return (char32_t{s[0] & 0x1Fu} << 6) | (s[1] & 0x3Fu);
+        case 3:
+            return (char32_t{s[0] & 0x0Fu} << 12) | (char32_t{s[1] & 0x3Fu} << 6) | (s[2] & 0x3Fu);
+        default:
+            return (char32_t{s[0] & 0x07u} << 18) | (char32_t{s[1] & 0x3Fu} << 12) |
+                   (char32_t{s[2] & 0x3Fu} << 6) | (s[3] & 0x3Fu);
+    }
+}
 
 // write() until everything is out: a write may take only part of the block or be interrupted.
 bool WriteAll(int fd, std::string_view bytes) {
@@ -128,18 +164,16 @@ bool FlushToDisk(int fd) {
         if (errno == EINTR) {
             continue;
         }
-        // A device or pipe cannot be synchronised; the writes it took have already succeeded.
+        // A file system that cannot synchronise has still taken the writes.
         return errno == EINVAL || errno == EROFS;
     }
     return true;
 }
 
-ReportWriteResult GiveUp(int fd, bool regular) {
-    if (regular) {
-        // Best effort: an empty file cannot pass for a saved report, and there is nothing more
-        // to do if even this fails.
-        [[maybe_unused]] const int emptied = ::ftruncate(fd, 0);
-    }
+ReportWriteResult GiveUp(int fd) {
+    // Best effort: an empty file cannot pass for a saved report, and there is nothing more to do
+    // if even this fails.
+    [[maybe_unused]] const int emptied = ::ftruncate(fd, 0);
     (void)::close(fd);
     return ReportWriteResult::CannotWrite;
 }
@@ -177,33 +211,30 @@ std::array<std::string, kReportLineCount> ReportLines(
 }
 
 std::string EncodeWindows1251(std::string_view utf8) {
-    const Converter converter;
     // Every character takes at least one UTF-8 byte and gives exactly one byte here.
     std::string out(utf8.size(), '\0');
-    char* in = const_cast<char*>(utf8.data());  // iconv does not write through it
-    std::size_t inLeft = utf8.size();
     char* outAt = out.data();
-    std::size_t outLeft = out.size();
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
     while (inLeft > 0) {
-        if (iconv(converter.get(), &in, &inLeft, &outAt, &outLeft) !=
-            static_cast<std::size_t>(-1)) {
-            break;
+        if (*in < 0x80) {
+            *outAt++ = static_cast<char>(*in++);
+            --inLeft;
+            continue;
         }
-        if (errno != EILSEQ && errno != EINVAL) {
-            throw std::system_error(errno, std::generic_category(), "iconv UTF-8 to CP1251");
+        // "?" once for a whole character that has no byte, once for each stray byte.
+        const std::size_t length = WellFormedLength(in, inLeft);
+        const char32_t c = length == 0 ? 0 : CodePoint(in, length);
+        if (c <= kLastMapped && kByteOf[c] != 0) {
+            *outAt++ = static_cast<char>(kByteOf[c]);
+        } else if (c < kFirstTag || c > kLastTag) {
+            *outAt++ = '?';
         }
-        // Plain CP1251 stops at the first character it cannot map or at bytes that are no
-        // UTF-8 at all (EINVAL: cut off at the end). //TRANSLIT would depend on the locale, so
-        // we write "?" ourselves: once for a whole character, once for each stray byte.
-        const std::size_t length =
-            WellFormedLength(reinterpret_cast<const unsigned char*>(in), inLeft);
         const std::size_t skipped = length == 0 ? 1 : length;
-        *outAt++ = '?';
-        --outLeft;
         in += skipped;
         inLeft -= skipped;
     }
-    out.resize(out.size() - outLeft);
+    out.resize(static_cast<std::size_t>(outAt - out.data()));
     return out;
 }
 
@@ -217,37 +248,42 @@ std::string ReportBytes(const std::array<std::string, kReportLineCount>& lines) 
 }
 
 ReportWriteResult WriteReportFile(const std::string& path, std::string_view bytes) {
+    // Only a regular file can hold a report: a pipe would block the program until someone reads
+    // it, or swallow the report when nobody does, and a device keeps nothing. Such a path is
+    // refused before it is opened, and again once it is open, since the path may have changed in
+    // between; O_NONBLOCK keeps even that open from waiting for a reader.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        return ReportWriteResult::CannotCreate;
+    }
     // O_TRUNC takes effect only once the open has succeeded, so a file that cannot be opened
     // keeps its contents.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     if (fd < 0) {
         return ReportWriteResult::CannotCreate;
     }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        return GiveUp(fd, false);  // already emptied by O_TRUNC if it was a file
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        (void)::close(fd);
+        return ReportWriteResult::CannotCreate;
     }
-    const bool regular = S_ISREG(status.st_mode);
 
     // A full medium shows up here, before anything that looks like a report is written.
     constexpr char kProbe[4] = {};
     if (!WriteAll(fd, std::string_view(kProbe, sizeof kProbe))) {
-        return GiveUp(fd, regular);
+        return GiveUp(fd);
     }
     // Take the probe back through the same handle instead of opening the path a second time.
-    // What a device has taken cannot be taken back.
-    if (regular && (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)) {
-        return GiveUp(fd, regular);
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
+        return GiveUp(fd);
     }
     if (!WriteAll(fd, bytes) || !FlushToDisk(fd)) {
-        return GiveUp(fd, regular);
+        return GiveUp(fd);
     }
     if (::close(fd) != 0) {
         // The descriptor is released even when close fails, so only the path is left to empty
         // the file with.
-        if (regular) {
-            [[maybe_unused]] const int emptied = ::truncate(path.c_str(), 0);
-        }
+        [[maybe_unused]] const int emptied = ::truncate(path.c_str(), 0);
         return ReportWriteResult::CannotWrite;
     }
     return ReportWriteResult::Written;

@@ -27,9 +27,10 @@ std::array<std::string, kReportLineCount> ReportLines(
     const std::array<std::string, kReportFieldCount>& fieldTexts,
     const std::array<std::string, kReportLabelCount>& labelTexts);
 
-// Windows-1251 bytes of a UTF-8 text. A character that Windows-1251 cannot hold becomes one "?"
-// and so does every byte that is not part of a well-formed UTF-8 character. The result does not
-// depend on the C locale. Throws std::system_error if the system has no Windows-1251 converter.
+// Windows-1251 bytes of a UTF-8 text, in one pass. A character that Windows-1251 cannot hold
+// becomes one "?", and so does every byte that is not part of a well-formed UTF-8 character;
+// the invisible tag characters U+E0000 to U+E007F give nothing. The result does not depend on
+// the C locale.
 std::string EncodeWindows1251(std::string_view utf8);
 
 // The file contents: every line encoded and followed by CR LF, the last one included.

@@ -32,7 +32,7 @@ public:
             onMessage(text);
     }
     void ShowError(QWidget* /*parent*/, const QString& text) override { errors << text; }
-    std::optional<QString> ChooseSaveFile(QFileDialog& dialog) override {
+    std::optional<QString> ChooseSaveFile(SaveFileDialog& dialog) override {
         dialogsShown << dialog.windowTitle();
         lastDirectory = dialog.directory().absolutePath();
         lastSelection = dialog.selectedFiles();

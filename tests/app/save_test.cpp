@@ -1,14 +1,18 @@
+#include <QAbstractFileIconProvider>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -149,10 +153,13 @@ TEST_F(Saving, ReportsWhatCannotBeSaved) {
         QString message;
     };
     ASSERT_TRUE(QDir(folder.path()).mkdir("folder.txt"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(Path("fifo.txt")).constData(), 0600), 0);
     const Case cases[] = {
         {"a folder of that name", Path("folder.txt"), false, kCannotCreate},
         {"a missing folder", Path("missing/report.txt"), false, kCannotCreate},
-        {"a full medium", QStringLiteral("/dev/full"), true, kCannotWrite},
+        // Nobody reads the pipe: the report would be lost, or the program would wait.
+        {"a pipe", Path("fifo.txt"), true, kCannotCreate},
+        {"a device", QStringLiteral("/dev/full"), true, kCannotCreate},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,6 +173,43 @@ TEST_F(Saving, ReportsWhatCannotBeSaved) {
     }
     EXPECT_TRUE(QFileInfo(Path("folder.txt")).isDir());
     EXPECT_FALSE(QFileInfo::exists(Path("missing")));
+}
+
+// Lowers the file-size limit of the process for as long as it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &previous_); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+};
+
+// A report that outgrows the file-size limit fails like one on a full medium, and the program
+// goes on (the tests start up as the program does, which keeps SIGXFSZ from ending them).
+TEST_F(Saving, AWriteStoppedByTheFileSizeLimitLeavesAnEmptyFile) {
+    const QString path = Path("limited.txt");
+    Write(path, "old contents");
+    window->Edit1->setText(QString(100'000, u'1'));
+    dialogs.answers = {true};
+    {
+        const FileSizeLimit limit(1024);
+        SaveTo(path);
+    }
+    EXPECT_EQ(dialogs.messages, QStringList({kCannotWrite}));
+    EXPECT_EQ(Read(path), QByteArray());
+
+    dialogs.messages.clear();
+    SaveTo(Path("unlimited.txt"));
+    EXPECT_EQ(QFileInfo(Path("unlimited.txt")).size(), 895 - 1 + 100'000);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST_F(Saving, CancellingWritesNothing) {
@@ -194,6 +238,104 @@ TEST_F(Saving, TheDialogIsSetUpAsDesignedAndRemembersThePath) {
     EXPECT_EQ(dialogs.lastSelection, QStringList({Path("first.txt")}));
     EXPECT_EQ(dialogs.lastDirectory, folder.path());
     EXPECT_EQ(dialog.selectedNameFilter(), "Текстовые документы (*.txt)");
+}
+
+// The first save of a run opens in the folder that was current at start-up, even after the help
+// command has made the program's own folder current.
+TEST_F(Saving, TheFirstDialogOpensInTheStartFolder) {
+    const QString start = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    SaveTo(Path("first.txt"));
+    QDir::setCurrent(start);
+    EXPECT_EQ(dialogs.lastDirectory, start);
+}
+
+// The dialog tells a file's type by its name alone: reading a special file such as /proc/kmsg
+// to find out would block it.
+TEST_F(Saving, TheDialogReadsNoFileToTellItsType) {
+    Write(Path("document"), "%PDF-1.4\n");  // only its contents say what it is
+    SaveTo(Path("first.txt"));
+    ASSERT_NE(window->SaveDialog1, nullptr);
+    const QAbstractFileIconProvider* provider = window->SaveDialog1->iconProvider();
+    ASSERT_NE(provider, nullptr);
+    const QMimeDatabase types;
+    EXPECT_EQ(provider->type(QFileInfo(Path("document"))),
+              types.mimeTypeForName("application/octet-stream").comment());
+    EXPECT_EQ(provider->type(QFileInfo(Path("first.txt"))),
+              types.mimeTypeForName("text/plain").comment());
+}
+
+// Records like RecordingDialogs, but shows the real save dialog.
+class RealSaveDialog : public RecordingDialogs {
+public:
+    std::optional<QString> ChooseSaveFile(SaveFileDialog& dialog) override {
+        return QtDialogs().ChooseSaveFile(dialog);
+    }
+};
+
+// Once the save dialog is open: goes to `folder`, types `name` and presses Enter. A dialog that
+// stays open is cancelled.
+void TypeIntoTheSaveDialog(const QString& folder, const QString& name, bool* sawDialog) {
+    QTimer::singleShot(100, [=] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        *sawDialog = true;
+        dialog->setDirectory(folder);
+        // Let the listing of the new folder arrive, as it has by the time a user types.
+        QTest::qWait(200);
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->clear();
+        QTest::keyClicks(edit, name);
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog took no name";
+            dialog->reject();
+        }
+    });
+}
+
+// Qt's own dialog reads quotes as a list of names; here the name typed is the file written,
+// and no other file is asked about or touched.
+TEST(SavingWithTheRealDialog, TheTypedNameIsTheFileWritten) {
+    struct Case {
+        const char* what;
+        QString typed;
+        QString written;
+    };
+    const Case cases[] = {
+        {"a quote inside", QStringLiteral("my\"b.txt"), QStringLiteral("my\"b.txt")},
+        {"a name in quotes", QStringLiteral("\"b\""), QStringLiteral("\"b\".txt")},
+        {"a path with quotes", QStringLiteral("sub/\"b\" \"c\".txt"),
+         QStringLiteral("sub/\"b\" \"c\".txt")},
+    };
+    RealSaveDialog dialogs;
+    TQuellarin window(dialogs);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        ASSERT_TRUE(QDir(folder.path()).mkdir("sub"));
+        const QByteArray other = "another file";
+        for (const char* name : {"b.txt", "b", "c.txt", "sub/b", "sub/c.txt"})
+            Write(folder.filePath(name), other);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        bool sawDialog = false;
+        TypeIntoTheSaveDialog(folder.path(), c.typed, &sawDialog);
+        QTest::keyClick(window.Edit1, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(sawDialog);
+        EXPECT_EQ(QFileInfo(folder.filePath(c.written)).size(), 895);
+        for (const char* name : {"b.txt", "b", "c.txt", "sub/b", "sub/c.txt"})
+            EXPECT_EQ(Read(folder.filePath(name)), other) << name;
+        EXPECT_TRUE(dialogs.questions.isEmpty()) << dialogs.questions.join('\n').toStdString();
+        EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+        dialogs.questions.clear();
+        dialogs.errors.clear();
+        dialogs.messages.clear();
+    }
 }
 
 // The real dialog adds the default extension to a name typed without one.

@@ -7,6 +7,7 @@
 #include <clocale>
 
 #include "dialogs.h"
+#include "start_up.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     ApplyLocaleArguments(argc, argv);
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    quellarin::KeepNoSettings();
+    quellarin::IgnoreFileSizeSignal();
     QApplication::setApplicationName(quellarin::kApplicationTitle);
     quellarin::InstallQtTranslation();
     testing::InitGoogleTest(&argc, argv);

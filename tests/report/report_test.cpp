@@ -1,21 +1,27 @@
 #include "report.h"
 
-#include "quellarin_version.h"
-
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <langinfo.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "quellarin_version.h"
 
 namespace quellarin {
 namespace {
@@ -235,6 +241,8 @@ const EncodingCase kEncodingCases[] = {
     {"StrayBytes", "a\xFF\x80z"sv, "a??z"sv},
     {"OverlongAndSurrogate", "\xC0\xAF\xED\xA0\x80"sv, "?????"sv},
     {"SequenceCutOffAtTheEnd", "7\xE4\xBD"sv, "7??"sv},
+    // The flag of a subdivision: a black flag and invisible tag letters.
+    {"TagCharactersGiveNothing", "\U0001F3F4\U000E0067\U000E0062\U000E007F!"sv, "?!"sv},
 };
 
 class Windows1251 : public testing::TestWithParam<EncodingCase> {};
@@ -246,6 +254,53 @@ TEST_P(Windows1251, EncodesEveryCharacterAsOneByte) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Windows1251, testing::ValuesIn(kEncodingCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// UTF-8 of one code point (no surrogates).
+std::string Utf8(char32_t c) {
+    std::string s;
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (c >> 18));
+        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return s;
+}
+
+// Every character gives the byte that the C library's own CP1251 converter gives it, and "?"
+// where that converter has none.
+TEST(Windows1251, MatchesTheSystemConverterForEveryCharacter) {
+    const iconv_t converter = iconv_open("CP1251", "UTF-8");
+    ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
+    std::size_t mapped = 0;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            continue;
+        }
+        std::string utf8 = Utf8(c);
+        char* in = utf8.data();
+        std::size_t inLeft = utf8.size();
+        char bytes[4] = {};
+        char* out = bytes;
+        std::size_t outLeft = sizeof bytes;
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+        const bool converted = iconv(converter, &in, &inLeft, &out, &outLeft) == 0;
+        mapped += converted && out == bytes + 1 ? 1 : 0;
+        EXPECT_EQ(EncodeWindows1251(utf8), converted ? std::string(bytes, out) : "?")
+            << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+    iconv_close(converter);
+    EXPECT_EQ(mapped, 255u);  // every byte but 0x98
+}
 
 TEST(Windows1251Locale, GivesTheSameBytesInEveryLocale) {
     // "ä" is not in Windows-1251, and the C library spells it "a" when it may transliterate under
@@ -291,9 +346,9 @@ void PrintTo(const OutcomeCase& c, std::ostream* os) {
 const OutcomeCase kOutcomeCases[] = {
     {"MissingFolder", "@/missing/report.txt", ReportWriteResult::CannotCreate},
     {"PathIsAFolder", "@", ReportWriteResult::CannotCreate},
-    {"FullDevice", "/dev/full", ReportWriteResult::CannotWrite},
-    // A character device cannot be synced; that alone is no failure.
-    {"NullDevice", "/dev/null", ReportWriteResult::Written},
+    // A device is no file: it keeps nothing, or fails every write.
+    {"FullDevice", "/dev/full", ReportWriteResult::CannotCreate},
+    {"NullDevice", "/dev/null", ReportWriteResult::CannotCreate},
 };
 
 class WriteOutcome : public ReportFile, public testing::WithParamInterface<OutcomeCase> {};
@@ -317,6 +372,36 @@ TEST_P(WriteOutcome, IsReportedAndNoDescriptorStaysOpen) {
 
 INSTANTIATE_TEST_SUITE_P(Table, WriteOutcome, testing::ValuesIn(kOutcomeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A pipe takes no report: nobody may be reading it, and a report longer than the pipe's buffer
+// would wait for a reader for ever.
+TEST_F(ReportFile, RefusesAPipeWithoutWaitingForAReader) {
+    using namespace std::chrono_literals;
+    const fs::path pipe = folder_ / "fifo.txt";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::size_t openBefore = OpenDescriptorCount();
+    // Shorter than the pipe's buffer, and longer than its 64 KB.
+    for (const std::size_t size : {std::size_t{10}, std::size_t{100'000}}) {
+        SCOPED_TRACE(size);
+        auto writing = std::async(std::launch::async, [&] {
+            return WriteReportFile(pipe.string(), std::string(size, 'x'));
+        });
+        if (writing.wait_for(10s) == std::future_status::timeout) {
+            ADD_FAILURE() << "the writer waits for a reader";
+            // Read what it sends so that it can finish and the test can end.
+            const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+            ASSERT_GE(reader, 0);
+            char buffer[65536];
+            while (writing.wait_for(10ms) == std::future_status::timeout) {
+                while (::read(reader, buffer, sizeof buffer) > 0) {
+                }
+            }
+            ::close(reader);
+        }
+        EXPECT_EQ(writing.get(), ReportWriteResult::CannotCreate);
+    }
+    EXPECT_EQ(OpenDescriptorCount(), openBefore);
+}
 
 // Lowers the file size limit so that writes past it fail with EFBIG, as on a full disk, and
 // ignores SIGXFSZ so that the failure comes back as an error instead of ending the test.

@@ -1,0 +1,122 @@
+// A whole session with the real boxes and dialogs leaves nothing in the user's home folder: the
+// program keeps no settings and no dialog history.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Unit_Quellarin.h"
+#include "dialogs.h"
+
+namespace quellarin {
+namespace {
+
+// Set in the child process that runs the session: the folder the report goes to.
+constexpr char kReportFolderVariable[] = "QUELLARIN_SESSION_REPORT_FOLDER";
+
+// Runs `act` on the next modal window once it is open.
+void OnNextModal(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(100, [act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        act(modal);
+    });
+}
+
+// A key pressed in the main window once it is active again after a box has closed.
+void Press(TQuellarin& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(window.Edit1, key, modifiers);
+}
+
+// Example, calculate, save, About and exit, as a user does them.
+void RunSession(const QString& reportFolder) {
+    QtDialogs dialogs;
+    {
+        TQuellarin window(dialogs);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+        OnNextModal([](QWidget* box) {
+            auto* question = qobject_cast<QMessageBox*>(box);
+            ASSERT_NE(question, nullptr);
+            question->button(QMessageBox::Yes)->click();
+        });
+        Press(window, Qt::Key_F5);
+        Press(window, Qt::Key_F9);
+        ASSERT_TRUE(window.Label10->isVisible());
+
+        OnNextModal([reportFolder](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(QDir(reportFolder).filePath(QStringLiteral("report.txt")));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        Press(window, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(QFileInfo(QDir(reportFolder).filePath(QStringLiteral("report.txt"))).size(),
+                  895 - 9 + 6 + 17);  // "25", "8", "7", "10" and the five results
+
+        OnNextModal([](QWidget* about) { about->close(); });
+        Press(window, Qt::Key_F1, Qt::ControlModifier);
+
+        Press(window, Qt::Key_Q, Qt::ControlModifier);
+    }
+    QApplication::processEvents();
+}
+
+QStringList EverythingIn(const QString& folder) {
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << it.next();
+    return entries;
+}
+
+TEST(Session, LeavesNothingInTheHomeFolder) {
+    if (qEnvironmentVariableIsSet(kReportFolderVariable)) {
+        RunSession(qEnvironmentVariable(kReportFolderVariable));
+        return;
+    }
+    // The session runs in a child process, since Qt finds the settings folder once per process.
+    QTemporaryDir home;
+    QTemporaryDir reports;
+    ASSERT_TRUE(home.isValid() && reports.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    for (const char* variable : {"XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        environment.remove(QString::fromLatin1(variable));
+    environment.insert(QString::fromLatin1(kReportFolderVariable), reports.path());
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setWorkingDirectory(reports.path());
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=Session.LeavesNothingInTheHomeFolder")});
+    ASSERT_TRUE(child.waitForFinished(120'000));
+    // A failure inside the child shows in its own output, which goes to the test's.
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_EQ(EverythingIn(reports.path()).size(), 1);
+    EXPECT_EQ(EverythingIn(home.path()), QStringList());
+}
+
+}  // namespace
+}  // namespace quellarin
