@@ -156,6 +156,14 @@ std::array<std::string, 4> TQuellarin::FieldTexts() {
             Edit4->text().toStdString()};
 }
 
+std::array<std::string, 5> TQuellarin::ResultTexts() const {
+    std::array<std::string, 5> texts;
+    const std::array<QLabel*, 5> labels = ResultLabels();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = labels[i]->text().toStdString();
+    return texts;
+}
+
 std::string TQuellarin::DecimalSeparator() {
     return QLocale::system().decimalPoint().toStdString();
 }
@@ -219,17 +227,8 @@ void TQuellarin::Menu_To_saveClick() {
         return;
     }
 
-    std::array<std::string, kReportFieldCount> fields;
-    const std::array<QLineEdit*, 4> edits = Fields();
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        fields[i] = edits[i]->text().toStdString();
-    std::array<std::string, kReportLabelCount> labels;
-    const std::array<QLabel*, 5> results = ResultLabels();
-    for (std::size_t i = 0; i < labels.size(); ++i)
-        labels[i] = results[i]->text().toStdString();
-
     switch (WriteReportFile(QFile::encodeName(path).toStdString(),
-                            ReportBytes(ReportLines(fields, labels)))) {
+                            ReportBytes(ReportLines(FieldTexts(), ResultTexts())))) {
         case ReportWriteResult::Written:
             break;
         case ReportWriteResult::CannotCreate:

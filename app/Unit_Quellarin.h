@@ -114,11 +114,15 @@ protected:
 
 private:
     // CalculateView
+    // The texts of Edit1 to Edit4, as the calculation and the report read them.
     std::array<std::string, 4> FieldTexts() override;
     std::string DecimalSeparator() override;
     void SetResultCaption(std::size_t index, const std::string& text) override;
     void ShowResultLabels() override;
     void ShowMessage(const std::string& text) override;
+
+    // The captions of Label10 to Label14, as the report copies them.
+    std::array<std::string, 5> ResultTexts() const;
 
     // The controls and menu items that the design made, under their design names.
     void FindControls();
