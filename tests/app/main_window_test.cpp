@@ -53,7 +53,7 @@ int VisibleResults(const TQuellarin& w) {
 
 QStringList FieldTexts(const TQuellarin& w) {
     QStringList texts;
-    for (QLineEdit* field : w.Fields())
+    for (InputField* field : w.Fields())
         texts << field->text();
     return texts;
 }
@@ -400,7 +400,7 @@ TEST_F(MainWindow, DelInAFieldRunsTheClearCommand) {
 }
 
 TEST_F(MainWindow, TabCyclesTheFourFields) {
-    const std::array<QLineEdit*, 4> fields = window->Fields();
+    const auto fields = window->Fields();
     for (int step = 1; step <= 8; ++step) {
         Press(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), fields[static_cast<std::size_t>(step % 4)]);
