@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -289,8 +290,8 @@ void InputField::keyPressEvent(QKeyEvent* event) {
             return showAt(selection.start(), selection.start());
         if (event == QKeySequence::MoveToNextChar)
             return showAt(selection.end(), selection.end());
-        // Any other key works on what the line edit shows selected.
-        wide_.reset();
+        // Any other key is the line edit's; once it changes the selection or the text, the
+        // selection is what the line edit shows.
     }
 
     // Keep the caret clear of an inner edge of the window before the line edit moves it.
@@ -324,26 +325,30 @@ void InputField::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void InputField::RouteMenu(QMenu& menu) {
-    // The standard items, sent to this field's own versions of their commands.
+    // The standard items, sent to this field's own versions of their commands. Qt names them only
+    // by their (translated) texts, followed by a tab and the shortcut.
     const qsizetype size = before_.size() + QLineEdit::text().size() + after_.size();
     for (QAction* action : menu.actions()) {
-        const QString name = action->objectName();
+        const QString caption = action->text().section(u'\t', 0, 0);
+        auto is = [&caption](const char* source) {
+            return caption == QCoreApplication::translate("QLineEdit", source);
+        };
         auto route = [this, action](auto command) {
             disconnect(action, &QAction::triggered, nullptr, nullptr);
             connect(action, &QAction::triggered, this, command);
         };
-        if (name == QLatin1String("edit-undo")) {
+        if (is("&Undo")) {
             route([this] { undo(); });
             action->setEnabled(!isReadOnly() && (isUndoAvailable() || undo_.has_value()));
-        } else if (name == QLatin1String("edit-cut")) {
+        } else if (is("Cu&t")) {
             route([this] { cut(); });
-        } else if (name == QLatin1String("edit-copy")) {
+        } else if (is("&Copy")) {
             route([this] { copy(); });
-        } else if (name == QLatin1String("edit-paste")) {
+        } else if (is("&Paste")) {
             route([this] { paste(); });
-        } else if (name == QLatin1String("edit-delete") && wide_) {
+        } else if (is("&Delete") && wide_) {
             route([this] { DeleteSelection(); });
-        } else if (name == QLatin1String("select-all") && IsWindowed()) {
+        } else if (is("&Select All") && IsWindowed()) {
             route([this] { selectAll(); });
             action->setEnabled(!(wide_ && wide_->start() == 0 && wide_->end() == size));
         }
