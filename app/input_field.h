@@ -14,7 +14,9 @@
 // window's edge moves the window; Home, End and their Shift forms reach the ends of the whole
 // text, and a selection that runs past the window (Select All, Shift+Home, Shift+End) is kept
 // here, so copying, cutting, deleting, typing over or pasting over it acts on the whole text.
-// Texts up to kLongText characters are the line edit's own, untouched.
+// Texts up to kLongText characters are the line edit's own, untouched. textChanged and
+// textEdited come with every change of the whole text; the text they carry may be only the part
+// on show, so read text().
 
 #include <QLineEdit>
 #include <QString>
