@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,7 +18,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <limits>
 
 #include "Unit_About_program.h"
 #include "dialogs.h"
@@ -159,13 +157,11 @@ void TQuellarin::CreateControls() {
     Label4 = MakeLabel(GroupBox1, "Label4", inputCaptions[3], 8, 64);
 
     const char* fieldNames[4] = {"Edit1", "Edit2", "Edit3", "Edit4"};
-    std::array<QLineEdit*, 4> fields{};
+    std::array<InputField*, 4> fields{};
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        auto* field = new QLineEdit(QStringLiteral("0"), GroupBox1);
+        auto* field = new InputField(QStringLiteral("0"), GroupBox1);
         field->setObjectName(QString::fromLatin1(fieldNames[i]));
         field->setGeometry(kFieldColumn, 14 + 16 * static_cast<int>(i), 121, 17);
-        // The fields have no length limit of their own (a line edit stops at 32767 otherwise).
-        field->setMaxLength(std::numeric_limits<int>::max());
         field->setToolTip(inputCaptions[i]);
         field->setStatusTip(inputCaptions[i]);
         field->installEventFilter(this);
@@ -332,7 +328,7 @@ bool TQuellarin::eventFilter(QObject* watched, QEvent* event) {
             // A line edit claims Del for itself; give it to the clear command instead. Shift+Del
             // and Ctrl+Del keep their meaning in the field.
             const auto* key = static_cast<QKeyEvent*>(event);
-            const std::array<QLineEdit*, 4> fields = Fields();
+            const std::array<InputField*, 4> fields = Fields();
             const bool isField = std::find(fields.begin(), fields.end(), watched) != fields.end();
             if (isField && key->key() == Qt::Key_Delete &&
                 (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
@@ -469,7 +465,7 @@ void TQuellarin::Menu_To_saveClick() {
     }
 
     std::array<std::string, kReportFieldCount> fields;
-    const std::array<QLineEdit*, 4> edits = Fields();
+    const std::array<InputField*, 4> edits = Fields();
     for (std::size_t i = 0; i < fields.size(); ++i)
         fields[i] = edits[i]->text().toStdString();
     std::array<std::string, kReportLabelCount> labels;
@@ -530,7 +526,7 @@ void TQuellarin::Menu_About_the_programClick() {
 void TQuellarin::FillFields(const std::array<QString, 4>& texts) {
     // Each field that really changes reports it (Edit1Change); the reset after covers the case
     // where none did.
-    const std::array<QLineEdit*, 4> fields = Fields();
+    const std::array<InputField*, 4> fields = Fields();
     for (std::size_t i = 0; i < fields.size(); ++i)
         fields[i]->setText(texts[i]);
     ResetResultLabels();

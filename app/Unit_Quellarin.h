@@ -12,11 +12,11 @@
 #include <string>
 
 #include "calculate_command.h"
+#include "input_field.h"
 
 class QAction;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
@@ -40,10 +40,10 @@ public:
     QLabel* Label2;
     QLabel* Label3;
     QLabel* Label4;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    QLineEdit* Edit4;
+    InputField* Edit1;
+    InputField* Edit2;
+    InputField* Edit3;
+    InputField* Edit4;
     QGroupBox* GroupBox2;
     QLabel* Label5;
     QLabel* Label6;
@@ -79,7 +79,7 @@ public:
     QAction* Menu_N4;
     QAction* Menu_About_the_program;
 
-    std::array<QLineEdit*, 4> Fields() const { return {Edit1, Edit2, Edit3, Edit4}; }
+    std::array<InputField*, 4> Fields() const { return {Edit1, Edit2, Edit3, Edit4}; }
     std::array<QLabel*, 5> ResultLabels() const {
         return {Label10, Label11, Label12, Label13, Label14};
     }
