@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -61,8 +60,7 @@ TQuellarin::TQuellarin(Dialogs& dialogs, QWidget* parent)
     });
     FindControls();
 
-    for (QLineEdit* field : Fields()) {
-        field->installEventFilter(this);
+    for (InputField* field : Fields()) {
         connect(field, &QLineEdit::textChanged, this, Guarded(&TQuellarin::Edit1Change));
     }
     statusHints_ = std::make_unique<StatusHints>(*this, *StatusBar1);
@@ -126,20 +124,6 @@ void TQuellarin::showEvent(QShowEvent* event) {
         return;
     centred_ = true;
     CentreOnScreen(*this);
-}
-
-bool TQuellarin::eventFilter(QObject* watched, QEvent* event) {
-    // A line edit claims Del for itself; give it to the clear command instead. Shift+Del and
-    // Ctrl+Del keep their meaning in the field.
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Delete &&
-            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            event->ignore();
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void TQuellarin::ResetResultLabels() {
@@ -280,7 +264,7 @@ void TQuellarin::Menu_About_the_programClick() {
 void TQuellarin::FillFields(const std::array<QString, 4>& texts) {
     // Each field that really changes reports it (Edit1Change); the reset after covers the case
     // where none did.
-    const std::array<QLineEdit*, 4> fields = Fields();
+    const std::array<InputField*, 4> fields = Fields();
     for (std::size_t i = 0; i < fields.size(); ++i)
         fields[i]->setText(texts[i]);
     ResetResultLabels();

@@ -13,12 +13,12 @@
 #include <string>
 
 #include "calculate_command.h"
+#include "input_field.h"
 #include "window_commands.h"
 
 class QAction;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
@@ -43,10 +43,10 @@ public:
     QLabel* Label2;
     QLabel* Label3;
     QLabel* Label4;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    QLineEdit* Edit4;
+    InputField* Edit1;
+    InputField* Edit2;
+    InputField* Edit3;
+    InputField* Edit4;
     QGroupBox* GroupBox2;
     QLabel* Label5;
     QLabel* Label6;
@@ -82,7 +82,7 @@ public:
     QAction* Menu_N4;
     QAction* Menu_About_the_program;
 
-    std::array<QLineEdit*, 4> Fields() const { return {Edit1, Edit2, Edit3, Edit4}; }
+    std::array<InputField*, 4> Fields() const { return {Edit1, Edit2, Edit3, Edit4}; }
     std::array<QLabel*, 5> ResultLabels() const {
         return {Label10, Label11, Label12, Label13, Label14};
     }
@@ -110,7 +110,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // CalculateView

@@ -5,16 +5,14 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 
-#include <limits>
-
 #include "field_captions.h"
 #include "fixed_window.h"
+#include "input_field.h"
 #include "svg_picture.h"
 #include "window_look.h"
 
@@ -197,11 +195,8 @@ QWidget* MakeControl(const ControlDesign& design, QWidget* parent) {
             return label;
         }
         case ControlKind::Field: {
-            auto* field = new QLineEdit(QStringLiteral("0"), parent);
+            auto* field = new InputField(QStringLiteral("0"), parent);
             field->setGeometry(design.geometry);
-            // The fields have no length limit of their own (a line edit stops at 32767
-            // otherwise).
-            field->setMaxLength(std::numeric_limits<int>::max());
             return field;
         }
         case ControlKind::Picture: {

@@ -23,7 +23,7 @@ namespace quellarin {
 enum class ControlKind {
     GroupBox,  // caption on the frame line, padded with two spaces either side
     Label,     // a caption; its hint is its own text
-    Field,     // an input field, "0" at start
+    Field,     // an input field (InputField), "0" at start
     Result,    // a result label, hidden and "0" at start
     Picture,   // an SVG picture, drawn at its natural size
 };

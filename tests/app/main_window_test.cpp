@@ -1,6 +1,8 @@
 #include "Unit_Quellarin.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEnterEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -53,7 +55,7 @@ int VisibleResults(const TQuellarin& w) {
 
 QStringList FieldTexts(const TQuellarin& w) {
     QStringList texts;
-    for (QLineEdit* field : w.Fields())
+    for (auto* field : w.Fields())
         texts << field->text();
     return texts;
 }
@@ -400,7 +402,7 @@ TEST_F(MainWindow, DelInAFieldRunsTheClearCommand) {
 }
 
 TEST_F(MainWindow, TabCyclesTheFourFields) {
-    const std::array<QLineEdit*, 4> fields = window->Fields();
+    const auto fields = window->Fields();
     for (int step = 1; step <= 8; ++step) {
         Press(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), fields[static_cast<std::size_t>(step % 4)]);
@@ -455,6 +457,161 @@ TEST_F(MainWindow, FieldsTakeLongTexts) {
     Press(Qt::Key_F9);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(Captions(*window).at(0), Number("52,5"));
+}
+
+// Compares texts that may be megabytes long without printing them whole.
+::testing::AssertionResult SameText(const QString& actual, const QString& expected) {
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
+    qsizetype at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+        ++at;
+    return ::testing::AssertionFailure()
+           << "sizes " << actual.size() << " and " << expected.size() << ", first difference at "
+           << at << ": \"" << actual.mid(at, 20).toStdString() << "\" instead of \""
+           << expected.mid(at, 20).toStdString() << "\"";
+}
+
+// Puts `text` on the clipboard and pastes it into `field` with Ctrl+V.
+void Paste(QWidget* field, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+}
+
+TEST_F(MainWindow, APasteKeepsItsFirstLineOnly) {
+    struct Case {
+        const char* what;
+        QString pasted;
+        QString field;  // from "1" with the caret between "1" and "9": "1|9"
+    };
+    const Case cases[] = {
+        {"a line feed", "25\n", "1259"},
+        {"CR LF", "25\r\n", "1259"},
+        {"a lone CR", "25\r", "1259"},
+        {"two lines", "25\r\n8\r\n", "1259"},
+        {"a NUL", QStringLiteral("25") + QChar(0) + "7", "1259"},
+        {"a line break first", "\n25", "19"},
+        {"a tab, which is no line break", "2\t5", "12\t59"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->Edit1->setText("19");
+        window->Edit1->setCursorPosition(1);
+        Paste(window->Edit1, c.pasted);
+        EXPECT_EQ(window->Edit1->text(), c.field);
+        EXPECT_EQ(window->Edit1->cursorPosition(), c.field.size() - 1);
+    }
+}
+
+TEST_F(MainWindow, TwentyFivePastedWithItsLineBreakIsCalculated) {
+    for (const char* lineBreak : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(QByteArray(lineBreak).toPercentEncoding().toStdString());
+        Type({"0", "8", "7", "10"});
+        window->Edit1->selectAll();
+        Paste(window->Edit1, QStringLiteral("25") + lineBreak);
+        EXPECT_EQ(window->Edit1->text(), "25");
+        Press(Qt::Key_F9);
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(' ').toStdString();
+        EXPECT_EQ(Captions(*window).at(0), Number("52,5"));
+        EXPECT_EQ(VisibleResults(*window), 5);
+    }
+}
+
+TEST_F(MainWindow, TextSetByCodeKeepsItsFirstLineToo) {
+    window->Edit2->setText("8\r\n9");
+    EXPECT_EQ(window->Edit2->text(), "8");
+    // The field's own menu pastes the same way as Ctrl+V.
+    QApplication::clipboard()->setText("7\n6");
+    window->Edit3->setFocus();
+    window->Edit3->selectAll();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                window->Edit3->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(window->Edit3, &menuEvent);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")))
+            paste = action;
+    }
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
+    EXPECT_EQ(window->Edit3->text(), "7");
+}
+
+// A text of megabytes is kept whole, but the line edit lays out only a window of it, and every
+// edit lands where it would in the whole text.
+TEST_F(MainWindow, AHugeTextStaysWholeAndEditable) {
+    Calculate({"25", "8", "7", "10"});
+    ASSERT_EQ(VisibleResults(*window), 5);
+    auto* field = window->Edit1;
+    auto keys = [field](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> presses) {
+        for (const auto& [key, modifiers] : presses)
+            QTest::keyClick(field, key, modifiers);
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const QString huge(1'000'000, u'7');
+
+    field->selectAll();
+    Paste(field, huge);
+    EXPECT_TRUE(SameText(field->text(), huge));
+    EXPECT_EQ(VisibleResults(*window), 0);  // the change was reported
+    // A line edit laying out much more than this at every blink of the caret takes a core.
+    const qsizetype shown = field->displayText().size();
+    EXPECT_LE(shown, 32768);
+
+    keys({{Qt::Key_End, none}});
+    QTest::keyClicks(field, "5");
+    keys({{Qt::Key_Home, none}});
+    QTest::keyClicks(field, "3");
+    QString expected = "3" + huge + "5";
+    EXPECT_TRUE(SameText(field->text(), expected));
+
+    // Word by word to the left from the end, out past what was shown at first.
+    keys({{Qt::Key_End, none},
+          {Qt::Key_Left, Qt::ControlModifier},
+          {Qt::Key_Left, Qt::ControlModifier},
+          {Qt::Key_Left, Qt::ControlModifier}});
+    QTest::keyClicks(field, "x");
+    const qsizetype x = field->text().indexOf(u'x');
+    EXPECT_GT(field->text().size() - x, shown);
+    EXPECT_TRUE(SameText(QString(field->text()).remove(u'x'), expected));
+    // What the line edit shows is the whole text around the caret.
+    EXPECT_TRUE(
+        SameText(field->text().mid(x + 1 - field->cursorPosition(), field->displayText().size()),
+                 field->displayText()));
+    expected = field->text();
+
+    // Select All, copy, type over: the whole text each time; undo brings it back.
+    keys({{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier}});
+    EXPECT_TRUE(SameText(QApplication::clipboard()->text(), expected));
+    QTest::keyClicks(field, "4");
+    EXPECT_TRUE(SameText(field->text(), "4"));
+    keys({{Qt::Key_Z, Qt::ControlModifier}});
+    EXPECT_TRUE(SameText(field->text(), expected));
+
+    // Shift+End from the start and Shift+Home from the end reach the ends of the whole text.
+    keys({{Qt::Key_Home, none}, {Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_Backspace, none}});
+    EXPECT_TRUE(SameText(field->text(), ""));
+    keys({{Qt::Key_Z, Qt::ControlModifier}});
+    EXPECT_TRUE(SameText(field->text(), expected));
+    QApplication::clipboard()->clear();
+    keys(
+        {{Qt::Key_End, none}, {Qt::Key_Home, Qt::ShiftModifier}, {Qt::Key_X, Qt::ControlModifier}});
+    EXPECT_TRUE(SameText(field->text(), ""));
+    EXPECT_TRUE(SameText(QApplication::clipboard()->text(), expected));
+
+    // Deleting down to a short text gives the line edit the whole text again.
+    Paste(field, "12" + huge);
+    keys({{Qt::Key_Home, none},
+          {Qt::Key_Right, none},
+          {Qt::Key_Right, none},
+          {Qt::Key_End, Qt::ShiftModifier},
+          {Qt::Key_Backspace, none}});
+    EXPECT_TRUE(SameText(field->text(), "12"));
+    EXPECT_EQ(field->displayText(), "12");
 }
 
 TEST_F(MainWindow, StartupZerosGiveTheZeroMessageOfEdit1) {

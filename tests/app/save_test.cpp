@@ -1,4 +1,6 @@
 #include <QAbstractFileIconProvider>
+#include <QApplication>
+#include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -124,6 +126,31 @@ TEST_F(Saving, WritesTheTextsAsTheyStand) {
     EXPECT_EQ(Read(Path("texts.txt")),
               ExpectedReport({"", "пять", "7 В", "?? €", "0", "0", "0", "0", "0"}));
     EXPECT_TRUE(Read(Path("texts.txt")).contains("VT2: \r\n"));
+}
+
+TEST_F(Saving, PastedLineBreaksNeverReachTheReport) {
+    // Each paste holds line feeds, carriage returns or NULs; each field keeps its first line.
+    const QString nul(QChar(0));
+    const std::array<QString, 4> pasted = {"25\r\n", "8\n1\r2" + nul + "3", "7" + nul + "\r\n",
+                                           "10\r" + nul + "\n"};
+    const auto fields = window->Fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        QApplication::clipboard()->setText(pasted[i]);
+        fields[i]->setFocus();
+        fields[i]->selectAll();
+        QTest::keyClick(fields[i], Qt::Key_V, Qt::ControlModifier);
+    }
+    QTest::keyClick(window->Edit1, Qt::Key_F9);
+    SaveTo(Path("pasted.txt"));
+    const QByteArray bytes = Read(Path("pasted.txt"));
+    const QString s = QLocale::system().decimalPoint();
+    EXPECT_EQ(bytes, ExpectedReport({"25", "8", "7", "10", "52" + s + "5", "3" + s + "59",
+                                     "9" + s + "0", "1607", "40"}));
+    // Nineteen lines, each ended by CR LF, and nothing else of the kind.
+    EXPECT_EQ(bytes.count("\r\n"), 19);
+    EXPECT_EQ(bytes.count('\n'), 19);
+    EXPECT_EQ(bytes.count('\r'), 19);
+    EXPECT_FALSE(bytes.contains('\0'));
 }
 
 TEST_F(Saving, AsksBeforeReplacingAFileAndReplacesItWhole) {
