@@ -103,7 +103,7 @@ public:
     QFileDialog* SaveDialog1 = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -119,6 +119,10 @@ private:
     void FillFields(const std::array<QString, 4>& texts);
     void ApplyExample(double gain, double current, double voltage, double frequency);
     QFileDialog& SaveDialog();
+    void UpdateWindowIcon();
+    // True when the menu-bar title under the pointer sent `tip` while no menu is open and no
+    // button is down: the title is merely pointed at.
+    bool PointerRestsOnClosedTitle(const QString& tip) const;
 
     // Wraps a handler so that an exception leaving it shows the error box and the program goes
     // on.
@@ -127,7 +131,6 @@ private:
     void ReportException();
 
     Dialogs& dialogs_;
-    bool centred_ = false;
     // The hint event last seen on its way from the menus; only it may reach the bar while a menu
     // is open.
     const QEvent* menuHint_ = nullptr;
