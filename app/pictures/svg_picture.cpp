@@ -1,5 +1,6 @@
 #include "svg_picture.h"
 
+#include <QAccessibleWidget>
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
@@ -10,6 +11,13 @@ namespace quellarin {
 namespace {
 
 const QByteArray kBlack = QByteArrayLiteral("\"#000000\"");
+
+// A screen reader meets a picture as an image, not as an empty filler.
+QAccessibleInterface* PictureAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("quellarin::SvgPicture") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    return nullptr;
+}
 
 }  // namespace
 
@@ -38,7 +46,10 @@ QIcon InkedIcon(const QString& resource, const QColor& ink) {
 }
 
 SvgPicture::SvgPicture(QString resource, QWidget* parent, Ink ink)
-    : QWidget(parent), resource_(std::move(resource)), ink_(ink) {}
+    : QWidget(parent), resource_(std::move(resource)), ink_(ink) {
+    static const bool accessible = (QAccessible::installFactory(&PictureAccessible), true);
+    Q_UNUSED(accessible);
+}
 
 SvgPicture::~SvgPicture() = default;
 
