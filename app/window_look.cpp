@@ -28,7 +28,7 @@ constexpr int kIconSize = 16;
 constexpr int kGap = 3;
 // How long a window waits for the window manager's frame before it stops watching for it, and
 // how often it looks.
-constexpr int kFrameWaitMs = 3000;
+constexpr int kFrameWaitMs = 5000;
 constexpr int kFrameLookMs = 25;
 
 QString Caption(const QStyleOptionMenuItem& item) {

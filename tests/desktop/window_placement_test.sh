@@ -27,16 +27,26 @@ frame_of() {
   read -r x y w h < <(LC_ALL=C xwininfo -id "$1" |
     awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
          /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
-  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+  extents=$(LC_ALL=C xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
   IFS=, read -r left right top bottom <<<"$extents"
   echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
 
 check_centred() {  # check_centred NAME WINDOW
-  local left top width height
-  # The window is placed again once the window manager has framed it; give it that moment.
-  sleep 1.5
-  read -r left top width height < <(frame_of "$2")
+  local left top width height frame last=
+  # Wait for the window manager's frame, then for the window to come to rest: it is placed
+  # again once the frame is known.
+  for _ in $(seq 100); do
+    LC_ALL=C xprop -id "$2" _NET_FRAME_EXTENTS | grep -q "=" && break
+    sleep 0.1
+  done
+  for _ in $(seq 50); do
+    sleep 0.3
+    frame=$(frame_of "$2")
+    [[ "$frame" == "$last" ]] && break
+    last=$frame
+  done
+  read -r left top width height <<<"$frame"
   echo "     $1: frame ${width}×${height} at $left,$top on ${screen_width}×${screen_height}"
   check "$1 frame left" "$(((screen_width - width) / 2))" "$left"
   check "$1 frame top" "$(((screen_height - height) / 2))" "$top"
@@ -45,10 +55,14 @@ check_centred() {  # check_centred NAME WINDOW
 "$program" 2>/dev/null &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
-main=$(xdotool search --sync --onlyvisible --class quellarin | head -1)
+main=$(timeout 30 xdotool search --sync --onlyvisible --class quellarin | head -1 || true)
+if [[ -z "$main" ]]; then
+  echo "FAIL the main window did not appear"
+  exit 1
+fi
 check_centred "main window" "$main"
 
-class=$(xprop -id "$main" WM_CLASS | sed -n 's/.*= "\(.*\)", "\(.*\)"/\2/p')
+class=$(LC_ALL=C xprop -id "$main" WM_CLASS | sed -n 's/.*= "\(.*\)", "\(.*\)"/\2/p')
 check "window class = StartupWMClass" "$(sed -n 's/^StartupWMClass=//p' "$entry")" "$class"
 
 xdotool windowactivate --sync "$main" key ctrl+F1
