@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
-#include <QPointer>
 #include <QScreen>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
