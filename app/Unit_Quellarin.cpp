@@ -62,6 +62,7 @@ QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& words,
     auto* box = new CaptionedGroupBox(QStringLiteral("  ") + words + QStringLiteral("  "), parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setStatusTip(words);
+    box->setAccessibleName(words);
     box->setGeometry(geometry);
     return box;
 }
@@ -115,10 +116,9 @@ TQuellarin::TQuellarin(Dialogs& dialogs, QWidget* parent)
     setObjectName(QStringLiteral("Quellarin"));
     setWindowTitle(kWindowCaption);
     setStatusTip(kWindowCaption);
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/window_icon.svg")));
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    setFont(font);
+    UpdateWindowIcon();
+    setFont(WindowFont());
+    UseWindowFontEverywhere();
 
     CreateControls();
     CreateMenu();
@@ -128,6 +128,7 @@ TQuellarin::TQuellarin(Dialogs& dialogs, QWidget* parent)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    CentreOnScreenWhenShown(this);
 
     qApp->installEventFilter(this);
     Edit1->setFocus();
@@ -164,6 +165,8 @@ void TQuellarin::CreateControls() {
         field->setGeometry(kFieldColumn, 14 + 16 * static_cast<int>(i), 121, 17);
         field->setToolTip(inputCaptions[i]);
         field->setStatusTip(inputCaptions[i]);
+        // Without a name of its own a field would be announced by its group box's title.
+        field->setAccessibleName(inputCaptions[i]);
         field->installEventFilter(this);
         connect(field, &QLineEdit::textChanged, this, Guarded(&TQuellarin::Edit1Change));
         fields[i] = field;
@@ -172,6 +175,10 @@ void TQuellarin::CreateControls() {
     Edit2 = fields[1];
     Edit3 = fields[2];
     Edit4 = fields[3];
+    Label1->setBuddy(Edit1);
+    Label2->setBuddy(Edit2);
+    Label3->setBuddy(Edit3);
+    Label4->setBuddy(Edit4);
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Edit3);
     setTabOrder(Edit3, Edit4);
@@ -197,6 +204,9 @@ void TQuellarin::CreateControls() {
                                   16 + 16 * static_cast<int>(i));
         label->setStatusTip(captions[i]->text());
         label->setToolTip(captions[i]->text());
+        // A screen reader reads the number as the label's name and finds it by its caption.
+        label->setAccessibleDescription(captions[i]->text());
+        captions[i]->setBuddy(label);
         label->hide();
         results[i] = label;
     }
@@ -206,11 +216,12 @@ void TQuellarin::CreateControls() {
     Label13 = results[3];
     Label14 = results[4];
 
-    Image1 = new SvgPicture(QStringLiteral(":/pictures/circuit.svg"), client);
+    Image1 = new SvgPicture(QStringLiteral(":/pictures/circuit.svg"), client, Ink::WindowText);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(424, 11, 209, 188);
     Image1->setStatusTip(QStringLiteral(
         "Принципиальная схема симметричного мультивибратора на биполярных транзисторах"));
+    Image1->setAccessibleName(Image1->statusTip());
 
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -310,16 +321,26 @@ void TQuellarin::CreateMenu() {
             Guarded(&TQuellarin::Menu_The_high_frequency_multivibratorClick));
 }
 
-void TQuellarin::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (centred_)
-        return;
-    centred_ = true;
-    // Centred on the desktop when first shown, never above or left of it.
-    const QRect desktop = screen()->geometry();
-    const QSize outer = frameGeometry().size().expandedTo(size());
-    move(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
-         desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
+void TQuellarin::UpdateWindowIcon() {
+    // The wave is drawn in the window's text colour, like the circuit.
+    setWindowIcon(InkedIcon(QStringLiteral(":/pictures/window_icon.svg"),
+                            palette().color(QPalette::WindowText)));
+}
+
+void TQuellarin::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        UpdateWindowIcon();
+}
+
+bool TQuellarin::PointerRestsOnClosedTitle(const QString& tip) const {
+    if (QApplication::activePopupWidget() != nullptr ||
+        QApplication::mouseButtons() != Qt::NoButton) {
+        return false;
+    }
+    const QPoint at = MainMenu1->mapFromGlobal(QCursor::pos());
+    const QAction* title = MainMenu1->rect().contains(at) ? MainMenu1->actionAt(at) : nullptr;
+    return title != nullptr && title->statusTip() == tip;
 }
 
 bool TQuellarin::eventFilter(QObject* watched, QEvent* event) {
@@ -340,6 +361,14 @@ bool TQuellarin::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::StatusTip: {
             // Qt shows only a widget's own hint and clears the bar on leaving it; the bar should
             // show the hint of the nearest enclosing control that has one.
+            if (watched == MainMenu1 &&
+                PointerRestsOnClosedTitle(static_cast<QStatusTipEvent*>(event)->tip())) {
+                // A title that is only pointed at opens nothing: the bar keeps the hint of the
+                // window that holds the menu bar. A title chosen from the keyboard, or clicked
+                // open, shows its own.
+                StatusBar1->showMessage(statusTip());
+                return true;
+            }
             if (BelongsToMenus(watched)) {
                 menuHint_ = event;  // travels on from the menu bar to this window
                 break;
@@ -369,9 +398,11 @@ bool TQuellarin::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::Enter: {
             // Entering a control without a hint of its own sends nothing: show its enclosing one.
+            // The menu bar counts as a control here: over its bare part the window's hint stands.
             auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget == nullptr || widget->window() != this || BelongsToMenus(watched) ||
-                !widget->statusTip().isEmpty() || QApplication::activePopupWidget() != nullptr) {
+            if (widget == nullptr || widget->window() != this ||
+                qobject_cast<const QMenu*>(watched) != nullptr || !widget->statusTip().isEmpty() ||
+                QApplication::activePopupWidget() != nullptr) {
                 break;
             }
             const QWidget* from = widget;

@@ -104,7 +104,7 @@ public:
     SaveFileDialog* SaveDialog1 = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -120,6 +120,10 @@ private:
     void FillFields(const std::array<QString, 4>& texts);
     void ApplyExample(double gain, double current, double voltage, double frequency);
     SaveFileDialog& SaveDialog();
+    void UpdateWindowIcon();
+    // True when the menu-bar title under the pointer sent `tip` while no menu is open and no
+    // button is down: the title is merely pointed at.
+    bool PointerRestsOnClosedTitle(const QString& tip) const;
 
     // Wraps a handler so that an exception leaving it shows the error box and the program goes
     // on.
@@ -131,7 +135,6 @@ private:
     // Where the first save dialog of the run opens: the current folder at start-up, whatever
     // the help command has made current since.
     const QString startFolder_;
-    bool centred_ = false;
     // The hint event last seen on its way from the menus; only it may reach the bar while a menu
     // is open.
     const QEvent* menuHint_ = nullptr;

@@ -1,8 +1,22 @@
 #include "window_look.h"
 
 #include <qdrawutil.h>
+#include <QApplication>
+#include <QEvent>
+#include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QStyleOptionMenuItem>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
 
 namespace quellarin {
 
@@ -11,12 +25,138 @@ namespace {
 constexpr int kCaptionIndent = 8;
 constexpr int kIconSize = 16;
 constexpr int kGap = 3;
+// How long a window waits for the window manager's frame before it stops watching for it, and
+// how often it looks.
+constexpr int kFrameWaitMs = 5000;
+constexpr int kFrameLookMs = 25;
 
 QString Caption(const QStyleOptionMenuItem& item) {
     return QString(item.text).remove(u'&');
 }
 
+bool CloseTo(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue()) <
+           48;
+}
+
+bool WindowSystemPlacesWindows() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+xcb_connection_t* X11Connection() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+QPoint CentredFramePosition(const QWidget& window, QSize frame) {
+    const QRect desktop = window.screen()->geometry();
+    return {desktop.left() + std::max(0, (desktop.width() - frame.width()) / 2),
+            desktop.top() + std::max(0, (desktop.height() - frame.height()) / 2)};
+}
+
+// The frame an X11 window manager has put round `window`, in the window's own pixels, once it
+// has announced it (_NET_FRAME_EXTENTS). Qt's own idea of the frame can stay stale: it reads the
+// extents after a configure event, and the window manager may set them later.
+std::optional<QMargins> AnnouncedFrame(const QWidget& window) {
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr || window.windowHandle() == nullptr)
+        return std::nullopt;
+    static const xcb_atom_t extentsAtom = [connection] {
+        const char name[] = "_NET_FRAME_EXTENTS";
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name),
+                                  nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }();
+    if (extentsAtom == XCB_ATOM_NONE)
+        return std::nullopt;
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.winId()), extentsAtom,
+                             XCB_ATOM_CARDINAL, 0, 4),
+            nullptr),
+        &std::free);
+    if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 ||
+        xcb_get_property_value_length(reply.get()) != 4 * 4) {
+        return std::nullopt;
+    }
+    // Left, right, top, bottom, in device pixels.
+    const auto* extents = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+    const qreal ratio = window.devicePixelRatioF();
+    auto logical = [ratio](quint32 pixels) { return qRound(pixels / ratio); };
+    return QMargins(logical(extents[0]), logical(extents[2]), logical(extents[1]),
+                    logical(extents[3]));
+}
+
+// Centres its window on the first show with what is known of the frame then, and once more as
+// soon as an X11 window manager announces the frame it added, which happens only after the
+// window is mapped.
+class FrameCentring : public QObject {
+public:
+    explicit FrameCentring(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != window_ || event->type() != QEvent::Show)
+            return false;
+        window_->removeEventFilter(this);
+        if (WindowSystemPlacesWindows()) {
+            deleteLater();
+            return false;
+        }
+        const QSize outer = window_->frameGeometry().size().expandedTo(window_->size());
+        window_->move(CentredFramePosition(*window_, outer));
+        if (X11Connection() == nullptr) {
+            deleteLater();
+            return false;
+        }
+        auto* look = new QTimer(this);
+        connect(look, &QTimer::timeout, this, &FrameCentring::PlaceInFrame);
+        look->start(kFrameLookMs);
+        QTimer::singleShot(kFrameWaitMs, this, &QObject::deleteLater);
+        return false;
+    }
+
+private:
+    void PlaceInFrame() {
+        const std::optional<QMargins> frame = AnnouncedFrame(*window_);
+        if (!frame)
+            return;
+        const QSize outer = window_->size().grownBy(*frame);
+        const QPoint client =
+            CentredFramePosition(*window_, outer) + QPoint(frame->left(), frame->top());
+        // The client area's own position: Qt's frame may not be up to date yet.
+        if (window_->windowHandle()->position() != client)
+            window_->windowHandle()->setPosition(client);
+        deleteLater();
+    }
+
+    QWidget* window_;
+};
+
 }  // namespace
+
+QFont WindowFont() {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    return font;
+}
+
+void UseWindowFontEverywhere() {
+    // Without a class name this also drops the desktop's own fonts for menus and tooltips.
+    QApplication::setFont(WindowFont());
+}
+
+void CentreOnScreenWhenShown(QWidget* window) {
+    new FrameCentring(window);
+}
 
 void CaptionedGroupBox::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
@@ -37,13 +177,23 @@ void MenuBarStyle::drawControl(ControlElement element, const QStyleOption* optio
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
-    // The platform style draws the title's background; picture and caption go on top.
+    // The platform style draws the title's background; picture and caption go on top. It is drawn
+    // aside first, so the caption can take the colour the style would give it: highlighted text
+    // where the style put its highlight behind the title, the bar's own text colour elsewhere.
     QStyleOptionMenuItem background = *item;
     background.icon = QIcon();
     background.text.clear();
-    QProxyStyle::drawControl(element, &background, painter, widget);
+    background.rect.moveTopLeft(QPoint(0, 0));
+    const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+    QImage drawn((QSizeF(item->rect.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter aside(&drawn);
+        QProxyStyle::drawControl(element, &background, &aside, widget);
+    }
+    painter->drawImage(item->rect.topLeft(), drawn);
 
-    const bool highlighted = (item->state & State_Selected) && (item->state & State_Enabled);
     const int width = kIconSize + kGap + item->fontMetrics.horizontalAdvance(Caption(*item));
     const int left = item->rect.left() + (item->rect.width() - width) / 2;
     const QRect iconRect(left, item->rect.top() + (item->rect.height() - kIconSize) / 2, kIconSize,
@@ -52,6 +202,13 @@ void MenuBarStyle::drawControl(ControlElement element, const QStyleOption* optio
                      item->state & State_Enabled ? QIcon::Normal : QIcon::Disabled);
     const QRect textRect(iconRect.right() + 1 + kGap, item->rect.top(),
                          item->rect.right() - iconRect.right() - kGap, item->rect.height());
+    const QPoint behindCaption =
+        (QPointF(textRect.left() - item->rect.left() + 2, item->rect.height() / 2) * ratio)
+            .toPoint();
+    const QColor behind =
+        drawn.rect().contains(behindCaption) ? drawn.pixelColor(behindCaption) : QColor();
+    const bool highlighted = (item->state & State_Enabled) && behind.alpha() == 255 &&
+                             CloseTo(behind, item->palette.color(QPalette::Highlight));
     int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic;
     if (!proxy()->styleHint(SH_UnderlineShortcut, item, widget))
         flags |= Qt::TextHideMnemonic;

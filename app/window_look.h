@@ -2,12 +2,27 @@
 
 // How the window draws the two things the platform styles draw differently from its design:
 // group-box captions on the frame line, and menu-bar titles with picture and caption side by
-// side. Shared with the start-up baseline so both windows cost the same to paint.
+// side; the program's one font; and where a window first appears. Shared with the start-up
+// baseline so both windows cost the same to show and paint.
 
+#include <QFont>
 #include <QGroupBox>
 #include <QProxyStyle>
 
+class QWidget;
+
 namespace quellarin {
+
+// The window's font. Every control inherits it, the menus, tooltips and message boxes included:
+// those are windows of their own to Qt, so the font is made the application's.
+QFont WindowFont();
+void UseWindowFontEverywhere();
+
+// Centres a top-level window on its screen, title bar and frame included, when it is first
+// shown. The window manager adds its frame only after the window is mapped, so the window is
+// placed once more as soon as the frame's size is known. Where the window system places windows
+// itself (Wayland), placement is left to it.
+void CentreOnScreenWhenShown(QWidget* window);
 
 // A group box whose caption sits on its frame line, the spaces around the words keeping the line
 // clear of the text. The platform style would put the caption above the frame and push the frame
@@ -21,7 +36,9 @@ protected:
 };
 
 // Menu-bar titles with both their picture and their caption; the platform styles draw only the
-// picture when a title has one. Set it on the menu bar alone.
+// picture when a title has one. Set it on the menu bar alone. The caption takes the colour the
+// style gives its own captions: highlighted text only on the highlight that an open menu's title
+// gets, the bar's text colour on a title that is merely pointed at or chosen from the keyboard.
 class MenuBarStyle : public QProxyStyle {
 public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

@@ -1,8 +1,9 @@
 // The start-up baseline: a plain Qt program that shows the same window as Quellarin (the same
 // controls, geometry, texts and fixed size, the same menu bar with its menus, actions, shortcuts
 // and SVG icons, the same circuit picture from the same resources, group-box captions and
-// menu-bar titles painted the same way) and loads the same Qt translation, and does nothing
-// else: no calculation, no handlers, no event filters.
+// menu-bar titles painted the same way, the same font for every window, centred the same way)
+// and loads the same Qt translation, and does nothing else: no calculation, no handlers, no
+// event filters of its own.
 
 #include "svg_picture.h"
 #include "window_look.h"
@@ -19,11 +20,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTranslator>
 
-#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -114,7 +113,8 @@ void BuildControls(QMainWindow& window) {
         value->hide();
     }
 
-    auto* picture = new quellarin::SvgPicture(QStringLiteral(":/pictures/circuit.svg"), client);
+    auto* picture = new quellarin::SvgPicture(QStringLiteral(":/pictures/circuit.svg"), client,
+                                              quellarin::Ink::WindowText);
     picture->setGeometry(424, 11, 209, 188);
     picture->setStatusTip(QStringLiteral(
         "Принципиальная схема симметричного мультивибратора на биполярных транзисторах"));
@@ -194,10 +194,10 @@ int main(int argc, char** argv) {
     const QString caption = QStringLiteral("Расчёт симметричного мультивибратора");
     window.setWindowTitle(caption);
     window.setStatusTip(caption);
-    window.setWindowIcon(QIcon(QStringLiteral(":/pictures/window_icon.svg")));
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    window.setFont(font);
+    window.setWindowIcon(quellarin::InkedIcon(QStringLiteral(":/pictures/window_icon.svg"),
+                                              window.palette().color(QPalette::WindowText)));
+    window.setFont(quellarin::WindowFont());
+    quellarin::UseWindowFontEverywhere();
 
     BuildControls(window);
     BuildMenu(window);
@@ -207,12 +207,7 @@ int main(int argc, char** argv) {
                           Qt::WindowCloseButtonHint);
     window.layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    // Centred on the screen, never above or left of it.
-    window.adjustSize();
-    const QRect desktop = window.screen()->geometry();
-    window.move(desktop.left() + std::max(0, (desktop.width() - window.width()) / 2),
-                desktop.top() + std::max(0, (desktop.height() - window.height()) / 2));
-
+    quellarin::CentreOnScreenWhenShown(&window);
     window.show();
     return QApplication::exec();
 }
