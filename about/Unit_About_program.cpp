@@ -46,6 +46,31 @@ ClickablePicture* MakeArrow(QWidget* parent, const char* name, const char* pictu
     return arrow;
 }
 
+// The window is white with dark text under any desktop theme. A light theme's own colours are
+// kept; under a dark one the window takes the colours Qt gives a light desktop.
+QPalette WhiteWindowPalette(QPalette palette) {
+    if (palette.color(QPalette::Window).lightness() <
+        palette.color(QPalette::WindowText).lightness()) {
+        const QColor face(239, 239, 239);
+        const QColor dark = face.darker(150);
+        const QColor mid = face.darker(130);
+        palette = QPalette(Qt::black, face, face.lighter(150), dark, mid, Qt::black, Qt::white);
+        palette.setColor(QPalette::Midlight, mid.lighter(110));
+        palette.setColor(QPalette::Shadow, dark.darker(135));
+        palette.setColor(QPalette::ButtonText, Qt::black);
+        palette.setColor(QPalette::Highlight, QColor(48, 140, 198));
+        palette.setColor(QPalette::HighlightedText, Qt::white);
+        palette.setColor(QPalette::ToolTipBase, QColor(255, 255, 220));
+        palette.setColor(QPalette::ToolTipText, Qt::black);
+        for (const QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            palette.setColor(QPalette::Disabled, role, QColor(190, 190, 190));
+        }
+    }
+    palette.setColor(QPalette::Window, Qt::white);
+    return palette;
+}
+
 QFont TimesNewRoman(int pixelSize) {
     QFont font(QStringLiteral("Times New Roman"));
     font.setPixelSize(pixelSize);
@@ -106,16 +131,18 @@ TAbout_program::TAbout_program(QUrl siteAddress, OpenSite openSite, QWidget* par
     SetFixedBorder(*this, Qt::Dialog);
     setFixedSize(kClientWidth, kClientHeight);
     setModal(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    setPalette(WhiteWindowPalette(palette()));
     setAutoFillBackground(true);
     setFont(WindowFont());
+    CentreOnScreenWhenShown(this);
 
+    // One shadow line at the top and the left and one light line at the bottom and the right,
+    // which fall just outside the window.
     Bevel_About_program = new QFrame(this);
     Bevel_About_program->setObjectName(QStringLiteral("Bevel_About_program"));
     Bevel_About_program->setGeometry(0, 0, 537, 345);
-    Bevel_About_program->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Bevel_About_program->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Bevel_About_program->setLineWidth(1);
 
     Label1_About_program = new QLabel(siteAddress_.host(), this);
     Label1_About_program->setObjectName(QStringLiteral("Label1_About_program"));
@@ -198,11 +225,6 @@ void TAbout_program::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void TAbout_program::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    CentreOnScreen(*this);
 }
 
 void ClickablePicture::mouseReleaseEvent(QMouseEvent* event) {

@@ -17,7 +17,6 @@
 
 #include "Unit_About_program.h"
 #include "dialogs.h"
-#include "fixed_window.h"
 #include "general_format.h"
 #include "report.h"
 #include "status_hints.h"
@@ -59,6 +58,7 @@ TQuellarin::TQuellarin(Dialogs& dialogs, QWidget* parent)
         connect(&action, &QAction::triggered, this, Guarded(command));
     });
     FindControls();
+    UpdateWindowIcon();
 
     for (InputField* field : Fields()) {
         connect(field, &QLineEdit::textChanged, this, Guarded(&TQuellarin::Edit1Change));
@@ -118,12 +118,16 @@ void TQuellarin::FindControls() {
     control(Menu_About_the_program, "Menu_About_the_program");
 }
 
-void TQuellarin::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (centred_)
-        return;
-    centred_ = true;
-    CentreOnScreen(*this);
+void TQuellarin::UpdateWindowIcon() {
+    // The wave is drawn in the window's text colour, like the circuit.
+    setWindowIcon(InkedIcon(QStringLiteral(":/pictures/window_icon.svg"),
+                            palette().color(QPalette::WindowText)));
+}
+
+void TQuellarin::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        UpdateWindowIcon();
 }
 
 void TQuellarin::ResetResultLabels() {

@@ -109,7 +109,7 @@ public:
     SaveFileDialog* SaveDialog1 = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // CalculateView
@@ -128,6 +128,7 @@ private:
     void FillFields(const std::array<QString, 4>& texts);
     void ApplyExample(double gain, double current, double voltage, double frequency);
     SaveFileDialog& SaveDialog();
+    void UpdateWindowIcon();
 
     // Wraps a handler so that an exception leaving it shows the error box and the program goes
     // on.
@@ -140,7 +141,6 @@ private:
     // the help command has made current since.
     const QString startFolder_;
     std::unique_ptr<StatusHints> statusHints_;
-    bool centred_ = false;
 };
 
 }  // namespace quellarin

@@ -2,8 +2,10 @@
 
 // The status bar's hints. Qt shows a control's own hint while the pointer is over it and clears
 // the bar on leaving; the window instead shows the hint of the nearest enclosing control that
-// has one, down to the window's own. While a menu is open only the menus speak: the highlighted
-// item's hint stays until another item (or a separator, which empties the bar) is highlighted.
+// has one, down to the window's own. A menu-bar title that the pointer merely rests on opens
+// nothing and leaves the window's hint. While a menu is open only the menus speak: the
+// highlighted item's hint stays until another item (or a separator, which empties the bar) is
+// highlighted.
 
 #include <QObject>
 

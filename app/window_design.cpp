@@ -64,7 +64,8 @@ std::vector<ControlDesign> MakeControls() {
                             QRect(8, Row(i), 0, 0),
                             caption,
                             caption,
-                            {}});
+                            {},
+                            fieldNames[i]});
     }
     for (int i = 0; i < 4; ++i) {
         const QString caption = FieldCaption(static_cast<std::size_t>(i));
@@ -90,7 +91,8 @@ std::vector<ControlDesign> MakeControls() {
                             QRect(8, Row(i), 0, 0),
                             resultCaptions[i],
                             resultCaptions[i],
-                            {}});
+                            {},
+                            resultNames[i]});
     }
     for (int i = 0; i < 5; ++i) {
         controls.push_back({resultNames[i],
@@ -178,10 +180,12 @@ QIcon Picture(const QString& name) {
 QWidget* MakeControl(const ControlDesign& design, QWidget* parent) {
     switch (design.kind) {
         case ControlKind::GroupBox: {
-            // The caption keeps two spaces on either side of its words.
+            // The caption keeps two spaces on either side of its words; a screen reader reads
+            // the words alone.
             auto* box = new CaptionedGroupBox(
                 QStringLiteral("  ") + design.text + QStringLiteral("  "), parent);
             box->setGeometry(design.geometry);
+            box->setAccessibleName(design.text);
             return box;
         }
         case ControlKind::Label:
@@ -190,18 +194,25 @@ QWidget* MakeControl(const ControlDesign& design, QWidget* parent) {
             auto* label = new QLabel(result ? QStringLiteral("0") : design.text, parent);
             label->move(design.geometry.topLeft());
             FitLabel(*label);
-            if (result)
+            if (result) {
                 label->hide();
+                // A screen reader reads the number as the label's name and finds it by its
+                // caption.
+                label->setAccessibleDescription(design.hint);
+            }
             return label;
         }
         case ControlKind::Field: {
             auto* field = new InputField(QStringLiteral("0"), parent);
             field->setGeometry(design.geometry);
+            // Without a name of its own a field would be announced by its group box's title.
+            field->setAccessibleName(design.hint);
             return field;
         }
         case ControlKind::Picture: {
-            auto* picture = new SvgPicture(design.text, parent);
+            auto* picture = new SvgPicture(design.text, parent, Ink::WindowText);
             picture->setGeometry(design.geometry);
+            picture->setAccessibleName(design.hint);
             return picture;
         }
     }
@@ -221,6 +232,12 @@ void BuildControls(QWidget& client) {
         made.insert(control->objectName(), control);
         if (design.kind == ControlKind::Field && firstField == nullptr)
             firstField = control;
+    }
+    for (const ControlDesign& design : MainWindowControls()) {
+        if (design.labelFor != nullptr) {
+            auto* label = static_cast<QLabel*>(made.value(QString::fromLatin1(design.name)));
+            label->setBuddy(made.value(QString::fromLatin1(design.labelFor)));
+        }
     }
     if (firstField != nullptr)
         firstField->setFocus();
@@ -283,8 +300,11 @@ const std::vector<MenuItemDesign>& MainWindowMenu() {
 void BuildMainWindow(QMainWindow& window, const ConnectCommand& connect) {
     window.setWindowTitle(kMainWindowCaption);
     window.setStatusTip(kMainWindowCaption);
-    window.setWindowIcon(QIcon(QStringLiteral(":/pictures/window_icon.svg")));
+    // The wave is drawn in the window's text colour, like the circuit.
+    window.setWindowIcon(InkedIcon(QStringLiteral(":/pictures/window_icon.svg"),
+                                   window.palette().color(QPalette::WindowText)));
     window.setFont(WindowFont());
+    UseWindowFontEverywhere();
 
     auto* client = new QWidget(&window);
     client->setObjectName(QStringLiteral("ClientArea"));
@@ -301,6 +321,7 @@ void BuildMainWindow(QMainWindow& window, const ConnectCommand& connect) {
 
     SetFixedBorder(window, Qt::Window);
     window.layout()->setSizeConstraint(QLayout::SetFixedSize);
+    CentreOnScreenWhenShown(&window);
 }
 
 }  // namespace quellarin

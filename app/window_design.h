@@ -36,6 +36,7 @@ struct ControlDesign {
     QString text;        // group box: its words; label: its caption; picture: the SVG resource
     QString hint;        // the status-bar hint
     QString toolTip;
+    const char* labelFor = nullptr;  // labels: the control the caption names to a screen reader
 };
 
 enum class MenuItemKind { Menu, Action, Separator };

@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
-# Renders PNG screenshots of Quellarin under Xvfb at 1× and 2× scale: the main window with the
-# results of the mid-frequency example, each menu open (and the examples submenu), and the About
-# window. Usage: scripts/screenshots.sh [PROGRAM] [OUTDIR]
+# Renders PNG screenshots of Quellarin under Xvfb with the openbox window manager at 1× and 2×
+# scale: the main window with the results of the mid-frequency example, a menu-bar title under
+# the pointer, each menu open (and the examples submenu), and the About window.
+# Usage: scripts/screenshots.sh [PROGRAM] [OUTDIR] [light|dark]
+# "dark" runs the program under GTK's Adwaita dark theme through Qt's GTK platform theme
+# (Debian packages qt6-gtk-platformtheme and gnome-themes-extra).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${1:-build/app/quellarin}
 out=${2:-build/screenshots}
+theme=${3:-light}
 mkdir -p "$out"
 
 if [[ -z "${QUELLARIN_IN_XVFB:-}" ]]; then
-  exec env QUELLARIN_IN_XVFB=1 xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$program" "$out"
+  exec env QUELLARIN_IN_XVFB=1 xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$program" "$out" "$theme"
 fi
 
 export LANG=ru_RU.UTF-8
+if [[ "$theme" == dark ]]; then
+  export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
+fi
+wm=
+if command -v openbox >/dev/null; then
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  sleep 1
+fi
 topmost() { xdotool search --onlyvisible --class quellarin | tail -1; }
 press() {
   for key in "$@"; do
@@ -21,15 +34,19 @@ press() {
     sleep 0.4
   done
 }
-shot() { sleep 0.5; import -window root -trim "$out/$1.png"; echo "$out/$1.png"; }
+shot() { sleep 0.5; import -window root -trim "$out/$1-$theme.png"; echo "$out/$1-$theme.png"; }
 
 for scale in 1 2; do
   QT_SCALE_FACTOR=$scale "$program" 2>/dev/null &
   pid=$!
-  xdotool search --sync --onlyvisible --class quellarin >/dev/null
+  window=$(xdotool search --sync --onlyvisible --class quellarin | tail -1)
   sleep 1
   press F5 Return F9
   shot "main-${scale}x"
+  # The pointer on the middle title of the closed menu bar.
+  xdotool mousemove --window "$window" $((95 * scale)) $((10 * scale))
+  shot "title-pointed-${scale}x"
+  xdotool mousemove 0 0
   # Alt alone puts the menu bar in keyboard mode; Down opens a menu, Right the next one.
   press alt Down
   shot "menu-calculation-${scale}x"
@@ -45,3 +62,5 @@ for scale in 1 2; do
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 done
+[[ -n "$wm" ]] && kill "$wm"
+exit 0

@@ -15,8 +15,11 @@ packages=(
   # the help file is compiled with chmcmd and read with xchm (F1); the desktop opens files and
   # addresses with xdg-open
   fp-utils xchm xdg-utils
-  # GUI tests and screenshots under a real X server
-  xvfb xauth xdotool x11-apps imagemagick libx11-dev
+  # GUI tests and screenshots under a real X server, with a window manager; the window reads the
+  # window manager's frame through xcb
+  xvfb xauth xdotool x11-apps x11-utils imagemagick libx11-dev libxcb1-dev openbox
+  # screen-reader tests: the accessibility bus and its Python client
+  at-spi2-core dbus-x11 python3-pyatspi
   # desktop-file and AppStream checks
   desktop-file-utils appstream
   # the Debian package (debian/): dpkg-buildpackage, debhelper, lintian

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the two windows share as fixed windows: the design's font, a border with caption, system
-// menu, minimise and close but no maximise, and centring on the screen when first shown.
+// What the two windows share as fixed windows: the design's font for everything they show, a
+// border with caption, system menu, minimise and close but no maximise, and centring on the
+// screen when first shown.
 
 #include <QFont>
 #include <QtGlobal>
@@ -10,13 +11,19 @@ class QWidget;
 
 namespace quellarin {
 
-// Liberation Sans at 11 pixels, the font every control of both windows inherits.
+// The window's font, Liberation Sans at 11 pixels. Every control inherits it, the menus, tooltips
+// and message boxes included: those are windows of their own to Qt, so the font is made the
+// application's.
 QFont WindowFont();
+void UseWindowFontEverywhere();
 
 // A fixed single border of the given window type: caption, system menu, minimise and close.
 void SetFixedBorder(QWidget& window, Qt::WindowType type);
 
-// Centres the window on its screen, never above or left of it.
-void CentreOnScreen(QWidget& window);
+// Centres a top-level window on its screen, title bar and frame included, when it is first
+// shown. The window manager adds its frame only after the window is mapped, so the window is
+// placed once more as soon as the frame's size is known. Where the window system places windows
+// itself (Wayland), placement is left to it.
+void CentreOnScreenWhenShown(QWidget* window);
 
 }  // namespace quellarin

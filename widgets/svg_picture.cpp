@@ -1,18 +1,68 @@
 #include "svg_picture.h"
 
+#include <QAccessibleWidget>
+#include <QFile>
 #include <QPainter>
+#include <QPixmap>
 #include <QSvgRenderer>
 
 namespace quellarin {
 
-SvgPicture::SvgPicture(QString resource, QWidget* parent)
-    : QWidget(parent), resource_(std::move(resource)) {}
+namespace {
+
+const QByteArray kBlack = QByteArrayLiteral("\"#000000\"");
+
+// A screen reader meets a picture as an image, not as an empty filler.
+QAccessibleInterface* PictureAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("quellarin::SvgPicture") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+}  // namespace
+
+QByteArray InkedSvg(const QString& resource, const QColor& ink) {
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray source = file.readAll();
+    const QByteArray inked = '"' + ink.name(QColor::HexRgb).toLatin1() + '"';
+    return source.replace(kBlack, inked);
+}
+
+QIcon InkedIcon(const QString& resource, const QColor& ink) {
+    QSvgRenderer renderer(InkedSvg(resource, ink));
+    QIcon icon;
+    // The sizes Qt offers a window manager for a scalable icon.
+    for (const int side : {16, 32, 64, 128}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter, QRectF(0, 0, side, side));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+SvgPicture::SvgPicture(QString resource, QWidget* parent, Ink ink)
+    : QWidget(parent), resource_(std::move(resource)), ink_(ink) {
+    static const bool accessible = (QAccessible::installFactory(&PictureAccessible), true);
+    Q_UNUSED(accessible);
+}
 
 SvgPicture::~SvgPicture() = default;
 
 void SvgPicture::paintEvent(QPaintEvent* /*event*/) {
-    if (!renderer_)
+    if (ink_ == Ink::WindowText) {
+        const QColor ink = palette().color(QPalette::WindowText);
+        if (!renderer_ || ink != rendererInk_) {
+            renderer_ = std::make_unique<QSvgRenderer>(InkedSvg(resource_, ink));
+            rendererInk_ = ink;
+        }
+    } else if (!renderer_) {
         renderer_ = std::make_unique<QSvgRenderer>(resource_);
+    }
     if (!renderer_->isValid())
         return;
     const QSize natural = renderer_->defaultSize();

@@ -3,7 +3,14 @@
 // A picture drawn from an SVG resource, centred in its box, over the parent's background. The
 // drawing is vector all the way, so it stays sharp at any scale; nothing is parsed until the
 // widget is first painted.
+//
+// A line drawing is drawn in black (#000000) in its SVG source. Drawn with `Ink::WindowText`,
+// that black becomes the palette's window-text colour: the same picture on a light desktop
+// theme, a light one on a dark theme, where black lines would vanish into the background.
 
+#include <QByteArray>
+#include <QColor>
+#include <QIcon>
 #include <QString>
 #include <QWidget>
 
@@ -13,11 +20,20 @@ class QSvgRenderer;
 
 namespace quellarin {
 
+enum class Ink { AsDrawn, WindowText };
+
+// The SVG source of `resource` with its black drawn in `ink`.
+QByteArray InkedSvg(const QString& resource, const QColor& ink);
+
+// An icon of the SVG `resource` with its black drawn in `ink`, at the sizes a window manager
+// asks for.
+QIcon InkedIcon(const QString& resource, const QColor& ink);
+
 class SvgPicture : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SvgPicture(QString resource, QWidget* parent = nullptr);
+    explicit SvgPicture(QString resource, QWidget* parent = nullptr, Ink ink = Ink::AsDrawn);
     ~SvgPicture() override;
 
     const QString& resource() const { return resource_; }
@@ -27,7 +43,9 @@ protected:
 
 private:
     QString resource_;
+    Ink ink_;
     std::unique_ptr<QSvgRenderer> renderer_;
+    QColor rendererInk_;
 };
 
 }  // namespace quellarin

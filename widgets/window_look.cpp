@@ -1,8 +1,12 @@
 #include "window_look.h"
 
 #include <qdrawutil.h>
+#include <QImage>
 #include <QPainter>
 #include <QStyleOptionMenuItem>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace quellarin {
 
@@ -14,6 +18,12 @@ constexpr int kGap = 3;
 
 QString Caption(const QStyleOptionMenuItem& item) {
     return QString(item.text).remove(u'&');
+}
+
+bool CloseTo(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue()) <
+           48;
 }
 
 }  // namespace
@@ -37,13 +47,23 @@ void MenuBarStyle::drawControl(ControlElement element, const QStyleOption* optio
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
-    // The platform style draws the title's background; picture and caption go on top.
+    // The platform style draws the title's background; picture and caption go on top. It is drawn
+    // aside first, so the caption can take the colour the style would give it: highlighted text
+    // where the style put its highlight behind the title, the bar's own text colour elsewhere.
     QStyleOptionMenuItem background = *item;
     background.icon = QIcon();
     background.text.clear();
-    QProxyStyle::drawControl(element, &background, painter, widget);
+    background.rect.moveTopLeft(QPoint(0, 0));
+    const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+    QImage drawn((QSizeF(item->rect.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter aside(&drawn);
+        QProxyStyle::drawControl(element, &background, &aside, widget);
+    }
+    painter->drawImage(item->rect.topLeft(), drawn);
 
-    const bool highlighted = (item->state & State_Selected) && (item->state & State_Enabled);
     const int width = kIconSize + kGap + item->fontMetrics.horizontalAdvance(Caption(*item));
     const int left = item->rect.left() + (item->rect.width() - width) / 2;
     const QRect iconRect(left, item->rect.top() + (item->rect.height() - kIconSize) / 2, kIconSize,
@@ -52,6 +72,13 @@ void MenuBarStyle::drawControl(ControlElement element, const QStyleOption* optio
                      item->state & State_Enabled ? QIcon::Normal : QIcon::Disabled);
     const QRect textRect(iconRect.right() + 1 + kGap, item->rect.top(),
                          item->rect.right() - iconRect.right() - kGap, item->rect.height());
+    const QPoint behindCaption =
+        (QPointF(textRect.left() - item->rect.left() + 2, item->rect.height() / 2) * ratio)
+            .toPoint();
+    const QColor behind =
+        drawn.rect().contains(behindCaption) ? drawn.pixelColor(behindCaption) : QColor();
+    const bool highlighted = (item->state & State_Enabled) && behind.alpha() == 255 &&
+                             CloseTo(behind, item->palette.color(QPalette::Highlight));
     int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic;
     if (!proxy()->styleHint(SH_UnderlineShortcut, item, widget))
         flags |= Qt::TextHideMnemonic;

@@ -21,7 +21,9 @@ protected:
 };
 
 // Menu-bar titles with both their picture and their caption; the platform styles draw only the
-// picture when a title has one. Set it on the menu bar alone.
+// picture when a title has one. Set it on the menu bar alone. The caption takes the colour the
+// style gives its own captions: highlighted text only on the highlight that an open menu's title
+// gets, the bar's text colour on a title that is merely pointed at or chosen from the keyboard.
 class MenuBarStyle : public QProxyStyle {
 public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

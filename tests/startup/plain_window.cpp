@@ -1,6 +1,6 @@
 // The start-up baseline: a plain Qt program that builds the main window from the program's own
-// design tables (the same controls, menu, pictures and drawing), loads the same Qt translation
-// and does nothing else: no commands, no handlers, no event filters.
+// design tables (the same controls, menu, pictures, drawing, font and centring), loads the same
+// Qt translation and does nothing else: no commands, no handlers, no event filters of its own.
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -8,7 +8,6 @@
 #include <QMainWindow>
 #include <QTranslator>
 
-#include "fixed_window.h"
 #include "window_design.h"
 
 int main(int argc, char** argv) {
@@ -24,8 +23,6 @@ int main(int argc, char** argv) {
 
     QMainWindow window;
     quellarin::BuildMainWindow(window, {});
-    window.adjustSize();
-    quellarin::CentreOnScreen(window);
     window.show();
     return QApplication::exec();
 }

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs a command on a desktop of its own: an X server (Xvfb, 1280×1024), the openbox window
+# manager, a D-Bus session and the accessibility bus that screen readers use.
+# Usage: desktop_session.sh COMMAND [ARGUMENTS...]
+set -euo pipefail
+
+if [[ -z "${QUELLARIN_DESKTOP_SESSION:-}" ]]; then
+  exec env QUELLARIN_DESKTOP_SESSION=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+eval "$(dbus-launch --sh-syntax)"
+wm_log=$(mktemp)
+cleanup() {
+  rm -f "$wm_log"
+  [[ -n "${wm:-}" ]] && kill "$wm" 2>/dev/null || true
+  [[ -n "${bus:-}" ]] && kill "$bus" 2>/dev/null || true
+  kill "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+bus=$!
+openbox >"$wm_log" 2>&1 &
+wm=$!
+# The window manager is ready once it announces itself on the screen.
+ready=
+for _ in $(seq 200); do
+  if LC_ALL=C xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+    ready=1
+    break
+  fi
+  sleep 0.1
+done
+if [[ -z "$ready" ]]; then
+  echo "desktop_session.sh: openbox did not start on $DISPLAY:" >&2
+  cat "$wm_log" >&2
+  exit 1
+fi
+
+export LANG=ru_RU.UTF-8 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# The program is stopped by a signal at the end of each test; leaks are not its subject here.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
+"$@"
