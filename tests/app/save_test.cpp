@@ -22,6 +22,7 @@
 #include "quellarin_version.h"
 #include "recording_dialogs.h"
 #include "report.h"
+#include "window_fixture.h"
 
 namespace quellarin {
 namespace {
@@ -74,14 +75,11 @@ void Write(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-class Saving : public ::testing::Test {
+class Saving : public testing::WindowTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        window = std::make_unique<TQuellarin>(dialogs);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        WindowTest::SetUp();
     }
 
     void SaveTo(const QString& path) {
@@ -92,8 +90,6 @@ protected:
     QString Path(const QString& name) const { return folder.filePath(name); }
 
     QTemporaryDir folder;
-    RecordingDialogs dialogs;
-    std::unique_ptr<TQuellarin> window;
 };
 
 TEST_F(Saving, WritesTheReportAfterStartUp) {
