@@ -9,8 +9,9 @@
 #include <QTime>
 #include <QTimer>
 
+#include "fixed_window.h"
 #include "long_time.h"
-#include "window_look.h"
+#include "quellarin_version.h"
 
 namespace quellarin {
 
@@ -81,7 +82,8 @@ QFont TimesNewRoman(int pixelSize) {
 QStringList TAbout_program::AboutLines(const QUrl& siteAddress) {
     return {
         QStringLiteral(" О программе."),
-        QStringLiteral(" Перед Вами русская версия программы «Quellarin 4.0.0.0», позволяющая "),
+        QStringLiteral(" Перед Вами русская версия программы «Quellarin ") +
+            QString::fromLatin1(kVersion) + QStringLiteral("», позволяющая "),
         QStringLiteral("рассчитывать симметричные мультивибраторы с коллекторно-базовыми связями "
                        "на двух "),
         QStringLiteral("биполярных транзисторах. Программа распространяется свободно: её можно "),
@@ -126,9 +128,7 @@ TAbout_program::TAbout_program(QUrl siteAddress, OpenSite openSite, QWidget* par
     setObjectName(QStringLiteral("About_program"));
     setWindowTitle(QStringLiteral("О программе"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/about_icon.svg")));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    SetFixedBorder(*this, Qt::Dialog);
     setFixedSize(kClientWidth, kClientHeight);
     setModal(true);
     setPalette(WhiteWindowPalette(palette()));

@@ -7,6 +7,7 @@
 
 #include "Unit_Quellarin.h"
 #include "dialogs.h"
+#include "quellarin_version.h"
 #include "start_up.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
     quellarin::QtDialogs dialogs;
     try {
         QApplication::setApplicationName(quellarin::kApplicationTitle);
-        QApplication::setApplicationVersion(QStringLiteral(QUELLARIN_VERSION));
+        QApplication::setApplicationVersion(QString::fromLatin1(quellarin::kVersion));
         QGuiApplication::setDesktopFileName(QStringLiteral("org.quellarin.Quellarin"));
         quellarin::InstallQtTranslation();
 

@@ -9,10 +9,12 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "calculate_command.h"
 #include "input_field.h"
+#include "window_commands.h"
 
 class QAction;
 class QGroupBox;
@@ -25,9 +27,10 @@ namespace quellarin {
 
 class Dialogs;
 class SaveFileDialog;
+class StatusHints;
 class SvgPicture;
 
-class TQuellarin : public QMainWindow, private CalculateView {
+class TQuellarin : public QMainWindow, private CalculateView, public WindowCommands {
     Q_OBJECT
 
 public:
@@ -87,17 +90,19 @@ public:
     // Hides Label10 to Label14, then sets each caption to "0".
     void ResetResultLabels() override;
 
-    void Menu_To_calculateClick();
-    void Menu_To_saveClick();
-    void Menu_ExitClick();
-    void Menu_Clearing_of_dataClick();
-    void Menu_The_low_frequency_multivibratorClick();
-    void Menu_The_mid_frequency_multivibratorClick();
-    void Menu_The_high_frequency_multivibratorClick();
-    void Menu_File_of_the_informationClick();
-    void Menu_To_visit_a_siteClick();
-    void Menu_To_visit_a_forumClick();
-    void Menu_About_the_programClick();
+    // WindowCommands
+    void Menu_To_calculateClick() override;
+    void Menu_To_saveClick() override;
+    void Menu_ExitClick() override;
+    void Menu_Clearing_of_dataClick() override;
+    void Menu_The_low_frequency_multivibratorClick() override;
+    void Menu_The_mid_frequency_multivibratorClick() override;
+    void Menu_The_high_frequency_multivibratorClick() override;
+    void Menu_File_of_the_informationClick() override;
+    void Menu_To_visit_a_siteClick() override;
+    void Menu_To_visit_a_forumClick() override;
+    void Menu_About_the_programClick() override;
+
     void Edit1Change();
 
     // Created on the first save and kept, so that the next save opens where the last one went.
@@ -105,25 +110,25 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // CalculateView
+    // The texts of Edit1 to Edit4, as the calculation and the report read them.
     std::array<std::string, 4> FieldTexts() override;
     std::string DecimalSeparator() override;
     void SetResultCaption(std::size_t index, const std::string& text) override;
     void ShowResultLabels() override;
     void ShowMessage(const std::string& text) override;
 
-    void CreateControls();
-    void CreateMenu();
+    // The captions of Label10 to Label14, as the report copies them.
+    std::array<std::string, 5> ResultTexts() const;
+
+    // The controls and menu items that the design made, under their design names.
+    void FindControls();
     void FillFields(const std::array<QString, 4>& texts);
     void ApplyExample(double gain, double current, double voltage, double frequency);
     SaveFileDialog& SaveDialog();
     void UpdateWindowIcon();
-    // True when the menu-bar title under the pointer sent `tip` while no menu is open and no
-    // button is down: the title is merely pointed at.
-    bool PointerRestsOnClosedTitle(const QString& tip) const;
 
     // Wraps a handler so that an exception leaving it shows the error box and the program goes
     // on.
@@ -135,9 +140,7 @@ private:
     // Where the first save dialog of the run opens: the current folder at start-up, whatever
     // the help command has made current since.
     const QString startFolder_;
-    // The hint event last seen on its way from the menus; only it may reach the bar while a menu
-    // is open.
-    const QEvent* menuHint_ = nullptr;
+    std::unique_ptr<StatusHints> statusHints_;
 };
 
 }  // namespace quellarin

@@ -221,6 +221,18 @@ void InputField::OnShownTextChanged() {
         Show(text(), WholeSelection());
 }
 
+bool InputField::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void InputField::keyPressEvent(QKeyEvent* event) {
     if (event == QKeySequence::Paste) {
         paste();

@@ -14,6 +14,9 @@
 // window's edge moves the window; Home, End and their Shift forms reach the ends of the whole
 // text, and a selection that runs past the window (Select All, Shift+Home, Shift+End) is kept
 // here, so copying, cutting, deleting, typing over or pasting over it acts on the whole text.
+// Del alone is the window's clear command, not a deletion in the field: a line edit would claim
+// it before any shortcut. Shift+Del and Ctrl+Del keep their meaning here.
+//
 // Texts up to kLongText characters are the line edit's own, untouched. textChanged and
 // textEdited come with every change of the whole text; the text they carry may be only the part
 // on show, so read text().
@@ -53,6 +56,7 @@ public:
     void undo();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

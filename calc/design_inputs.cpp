@@ -10,13 +10,6 @@
 
 namespace quellarin {
 
-const std::array<std::string_view, 4> kFieldCaptions = {
-    "Значения h21э транзисторов VT1 и VT2",
-    "Токи коллекторов транзисторов VT1 и VT2, мА",
-    "Выходное напряжение, В",
-    "Частота генерируемых импульсов, кГц",
-};
-
 const std::string_view kInputCheckFailedMessage =
     "При выполнении проверок данных, записанных в поля ввода, произошла ошибка.";
 

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <variant>
 
+#include "field_captions.h"
+
 namespace quellarin {
 
 // The four validated inputs of one calculation, each an IEEE single.
@@ -41,9 +43,6 @@ public:
 // separator, an optional exponent, spaces. A lone separator reads as 0. Throws EConvertError or
 // EOverflow. Linear in the length of the text. The separator is a UTF-8 text, usually "," or ".".
 float TextToSingle(std::string_view text, std::string_view decimalSeparator);
-
-// The captions of the four fields, as the messages quote them.
-extern const std::array<std::string_view, 4> kFieldCaptions;
 
 // Shown when anything but a conversion error goes wrong while the fields are checked.
 extern const std::string_view kInputCheckFailedMessage;

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "quellarin_version.h"
+
 namespace quellarin {
 namespace {
 
@@ -28,6 +30,14 @@ std::string DataLine(std::string_view caption, const std::string& text, std::str
 
 std::string Framed(std::size_t before, std::string_view title, std::size_t after) {
     return std::string(before, '*') + std::string(title) + std::string(after, '*');
+}
+
+// The banner's middle line: the title centred between two stars, the odd space (if any) after it.
+std::string Banner(const std::string& title, std::size_t width) {
+    const std::size_t inside = width - 2;
+    const std::size_t before = title.size() < inside ? (inside - title.size()) / 2 : 0;
+    const std::size_t after = title.size() < inside ? inside - title.size() - before : 0;
+    return "*" + std::string(before, ' ') + title + std::string(after, ' ') + "*";
 }
 
 // Length of the well-formed UTF-8 character at the start of `s` (Unicode table 3-7: no overlong
@@ -178,7 +188,7 @@ std::array<std::string, kReportLineCount> ReportLines(
     const std::string rule(64, '-');
     return {
         stars,
-        "*" + std::string(23, ' ') + "Quellarin 4.0.0.0" + std::string(23, ' ') + "*",
+        Banner(std::string("Quellarin ") + kVersion, stars.size()),
         stars,
         std::string(65, '-'),
         "",

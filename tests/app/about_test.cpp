@@ -12,6 +12,7 @@
 
 #include "Unit_Quellarin.h"
 #include "long_time.h"
+#include "quellarin_version.h"
 #include "recording_dialogs.h"
 #include "web_addresses.h"
 
@@ -117,7 +118,8 @@ TEST_F(AboutWindow, MemosHoldTheirLines) {
     const QStringList about = window.Memo_About_program_1->toPlainText().split(u'\n');
     ASSERT_EQ(about.size(), 9);
     EXPECT_EQ(about[0], " О программе.");
-    EXPECT_EQ(about[1], " Перед Вами русская версия программы «Quellarin 4.0.0.0», позволяющая ");
+    EXPECT_EQ(about[1], QStringLiteral(" Перед Вами русская версия программы «Quellarin ") +
+                            QString::fromLatin1(kVersion) + QStringLiteral("», позволяющая "));
     EXPECT_EQ(about[2],
               "рассчитывать симметричные мультивибраторы с коллекторно-базовыми связями на двух ");
     EXPECT_EQ(about[8], " Web site: https://quellarin.example");

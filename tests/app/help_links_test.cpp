@@ -13,6 +13,7 @@
 #include "Unit_Quellarin.h"
 #include "recording_dialogs.h"
 #include "web_addresses.h"
+#include "window_fixture.h"
 
 namespace quellarin {
 namespace {
@@ -21,7 +22,7 @@ using testing::RecordingDialogs;
 
 const QString kHelpName = QStringLiteral("Help for Quellarin.chm");
 
-class HelpAndLinks : public ::testing::Test {
+class HelpAndLinks : public testing::WindowTest {
 protected:
     void SetUp() override {
         programDir = QCoreApplication::applicationDirPath();
@@ -29,10 +30,7 @@ protected:
         ASSERT_FALSE(QFileInfo::exists(helpPath)) << "leftover " << helpPath.toStdString();
         ASSERT_TRUE(elsewhere.isValid());
         QDir::setCurrent(elsewhere.path());
-        window = std::make_unique<TQuellarin>(dialogs);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        WindowTest::SetUp();
     }
     void TearDown() override {
         QFile::remove(helpPath);
@@ -46,8 +44,6 @@ protected:
     QString programDir;
     QString helpPath;
     QTemporaryDir elsewhere;
-    RecordingDialogs dialogs;
-    std::unique_ptr<TQuellarin> window;
 };
 
 TEST_F(HelpAndLinks, F1OpensTheHelpFileBesideTheProgram) {

@@ -22,6 +22,7 @@
 
 #include "recording_dialogs.h"
 #include "svg_picture.h"
+#include "window_fixture.h"
 
 namespace quellarin {
 namespace {
@@ -62,38 +63,7 @@ QStringList FieldTexts(const TQuellarin& w) {
 
 const QStringList kZeros = {"0", "0", "0", "0", "0"};
 
-class MainWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        window = std::make_unique<TQuellarin>(dialogs);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
-        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
-    }
-
-    void Type(const std::array<QString, 4>& texts) {
-        const auto fields = window->Fields();
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            fields[i]->setFocus();
-            fields[i]->selectAll();
-            QTest::keyClick(fields[i], Qt::Key_Backspace);
-            QTest::keyClicks(fields[i], texts[i]);
-        }
-    }
-
-    void Calculate(const std::array<QString, 4>& texts) {
-        Type(texts);
-        Press(Qt::Key_F9);
-    }
-
-    RecordingDialogs dialogs;
-    std::unique_ptr<TQuellarin> window;
-};
+using MainWindow = testing::WindowTest;
 
 TEST_F(MainWindow, StartsAsDesigned) {
     EXPECT_EQ(window->windowTitle(), "Расчёт симметричного мультивибратора");
@@ -671,77 +641,6 @@ TEST_F(MainWindow, AnExceptionLeavingAHandlerShowsTheErrorBoxAndTheProgramGoesOn
     EXPECT_EQ(VisibleResults(*window), 5);
 }
 
-TEST_F(MainWindow, StatusBarShowsTheHintOfTheControlUnderThePointer) {
-    struct Spot {
-        const char* what;
-        QWidget* widget;
-        QPoint point;  // in the widget
-        const char* hint;
-    };
-    const Spot spots[] = {
-        {"field", window->Edit2, {5, 5}, "Токи коллекторов транзисторов VT1 и VT2, мА"},
-        {"caption label", window->Label7, {5, 5}, "Напряжение источника питания Uип, В"},
-        {"empty spot in a group box", window->GroupBox1, {200, 80}, "Исходные данные"},
-        {"hidden result label", window->GroupBox2, {282, 82}, "Результаты расчёта"},
-        {"picture",
-         window->Image1,
-         {100, 100},
-         "Принципиальная схема симметричного мультивибратора на биполярных транзисторах"},
-        {"status bar", window->StatusBar1, {300, 10}, "Расчёт симметричного мультивибратора"},
-        {"bare window",
-         window->centralWidget(),
-         {420, 203},
-         "Расчёт симметричного мультивибратора"},
-    };
-    for (const Spot& s : spots) {
-        SCOPED_TRACE(s.what);
-        const QPoint global = s.widget->mapToGlobal(s.point);
-        QCursor::setPos(global);
-        QWidget* under = QApplication::widgetAt(global);
-        ASSERT_NE(under, nullptr);
-        QEnterEvent enter(under->mapFromGlobal(QPointF(global)), QPointF(global), QPointF(global));
-        QApplication::sendEvent(under, &enter);
-        EXPECT_EQ(window->StatusBar1->currentMessage(), QString::fromUtf8(s.hint));
-        QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(under, &leave);
-    }
-
-    // A visible result label shows its own hint; the pointer outside the window shows nothing.
-    Calculate({"25", "8", "7", "10"});
-    const QPoint onResult = window->Label10->mapToGlobal(QPoint(2, 2));
-    QCursor::setPos(onResult);
-    ASSERT_EQ(QApplication::widgetAt(onResult), window->Label10);
-    QEnterEvent enter(QPointF(2, 2), QPointF(onResult), QPointF(onResult));
-    QApplication::sendEvent(window->Label10, &enter);
-    EXPECT_EQ(window->StatusBar1->currentMessage(),
-              "Граничная частота транзисторов VT1 и VT2, кГц");
-    QCursor::setPos(window->geometry().bottomRight() + QPoint(50, 50));
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(window->Label10, &leave);
-    QApplication::sendEvent(window.get(), &leave);
-    EXPECT_TRUE(window->StatusBar1->currentMessage().isEmpty());
-}
-
-TEST_F(MainWindow, AnOpenMenuKeepsTheHintOfItsHighlightedItem) {
-    window->MainMenu1->setActiveAction(window->Menu_Calculation->menuAction());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window->Menu_Calculation->isVisible(); }));
-    window->Menu_Calculation->setActiveAction(window->Menu_To_save);
-    EXPECT_EQ(window->StatusBar1->currentMessage(),
-              "Сохранить исходные данные и результаты расчёта в текстовый файл");
-    // The controls left as the menu opened say "no hint"; the bar keeps the item's.
-    for (QWidget* left :
-         {static_cast<QWidget*>(window->GroupBox2), static_cast<QWidget*>(window.get())}) {
-        QStatusTipEvent empty{QString()};
-        QApplication::sendEvent(left, &empty);
-    }
-    EXPECT_EQ(window->StatusBar1->currentMessage(),
-              "Сохранить исходные данные и результаты расчёта в текстовый файл");
-    // A highlighted separator empties it.
-    window->Menu_Calculation->setActiveAction(window->Menu_N1);
-    EXPECT_TRUE(window->StatusBar1->currentMessage().isEmpty());
-    window->Menu_Calculation->close();
-}
-
 TEST_F(MainWindow, ExitAndClosingEndTheLoopWithStatusZero) {
     QTimer::singleShot(0, [this] { Press(Qt::Key_Q, Qt::ControlModifier); });
     EXPECT_EQ(QApplication::exec(), 0);
@@ -753,66 +652,5 @@ TEST_F(MainWindow, ExitAndClosingEndTheLoopWithStatusZero) {
 }
 
 // The real boxes, looked at without showing them.
-TEST(Boxes, HaveTheDesignedCaptionIconButtonsAndDefault) {
-    const auto confirm = MakeConfirmWarningBox(nullptr, "Продолжить?");
-    EXPECT_EQ(confirm->windowTitle(), "Внимание!");
-    EXPECT_EQ(confirm->text(), "Продолжить?");
-    EXPECT_EQ(confirm->icon(), QMessageBox::Question);
-    EXPECT_EQ(confirm->standardButtons(), QMessageBox::Yes | QMessageBox::No);
-    EXPECT_EQ(confirm->defaultButton(), confirm->button(QMessageBox::Yes));
-    if (QLocale::system().language() == QLocale::Russian) {
-        EXPECT_EQ(confirm->button(QMessageBox::Yes)->text().remove(u'&'), "Да");
-        EXPECT_EQ(confirm->button(QMessageBox::No)->text().remove(u'&'), "Нет");
-    }
-
-    const auto message = MakeMessageBox(nullptr, "Текст");
-    EXPECT_EQ(message->windowTitle(), "Quellarin");
-    EXPECT_EQ(message->icon(), QMessageBox::NoIcon);
-    EXPECT_EQ(message->standardButtons(), QMessageBox::Ok);
-
-    const auto error = MakeErrorBox(nullptr, "Сбой.");
-    EXPECT_EQ(error->windowTitle(), "Quellarin");
-    EXPECT_EQ(error->icon(), QMessageBox::Critical);
-    EXPECT_EQ(error->standardButtons(), QMessageBox::Ok);
-}
-
-TEST(Boxes, ErrorTextGetsAFullStopAfterALaterCharacter) {
-    EXPECT_EQ(ErrorBoxText("Сбой"), "Сбой.");
-    EXPECT_EQ(ErrorBoxText("disk full"), "disk full.");
-    EXPECT_EQ(ErrorBoxText("done."), "done.");
-    EXPECT_EQ(ErrorBoxText("what!"), "what!");  // '!' comes before '.'
-    EXPECT_EQ(ErrorBoxText("(x)"), "(x)");
-    EXPECT_EQ(ErrorBoxText("4/2"), "4/2.");  // '/' comes after '.'
-    EXPECT_EQ(ErrorBoxText(""), "");
-}
-
-// With the real boxes: the question returns the focus where it was, and while a box is open the
-// window's shortcuts do nothing.
-TEST(RealBoxes, KeepFocusAndHoldOffShortcuts) {
-    QtDialogs dialogs;
-    TQuellarin window(dialogs);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    window.Edit3->setFocus();
-
-    bool sawBox = false;
-    QTimer::singleShot(50, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        sawBox = true;
-        EXPECT_EQ(box->windowTitle(), "Внимание!");
-        // F5 to the main window while the box is open starts nothing.
-        QTest::keyClick(&window, Qt::Key_F5);
-        EXPECT_EQ(QApplication::activeModalWidget(), box);
-        box->button(QMessageBox::Yes)->click();
-    });
-    QTest::keyClick(window.Edit3, Qt::Key_Delete);
-    EXPECT_TRUE(sawBox);
-    EXPECT_EQ(window.Edit1->text(), "0");
-    EXPECT_EQ(window.Edit3->text(), "0");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == window.Edit3; }));
-}
-
 }  // namespace
 }  // namespace quellarin

@@ -19,8 +19,10 @@
 #include <memory>
 
 #include "Unit_Quellarin.h"
+#include "quellarin_version.h"
 #include "recording_dialogs.h"
 #include "report.h"
+#include "window_fixture.h"
 
 namespace quellarin {
 namespace {
@@ -35,12 +37,19 @@ const QString kCannotWrite = QStringLiteral(
 
 // The report as the user should find it, given the nine inserted texts (UTF-8 here, encoded the
 // way the file is).
+// "Quellarin <version>" centred in the 65-character banner between two stars.
+QString BannerLine() {
+    const QString title = QStringLiteral("Quellarin ") + QString::fromLatin1(kVersion);
+    const qsizetype spaces = 63 - title.size();
+    return u'*' + QString(spaces / 2, u' ') + title + QString(spaces - spaces / 2, u' ') + u'*';
+}
+
 QByteArray ExpectedReport(const QStringList& t) {
     const QString stars65(65, u'*');
     const QString text =
-        stars65 + "\n*" + QString(23, u' ') + "Quellarin 4.0.0.0" + QString(23, u' ') + "*\n" +
-        stars65 + "\n" + QString(65, u'-') + "\n\n" + QString(24, u'*') + "Исходные данные" +
-        QString(25, u'*') + "\nЗначения h21э транзисторов VT1 и VT2: " + t[0] +
+        stars65 + "\n" + BannerLine() + "\n" + stars65 + "\n" + QString(65, u'-') + "\n\n" +
+        QString(24, u'*') + "Исходные данные" + QString(25, u'*') +
+        "\nЗначения h21э транзисторов VT1 и VT2: " + t[0] +
         "\nТоки коллекторов транзисторов VT1 и VT2: " + t[1] + " мА\nВыходное напряжение: " + t[2] +
         " В\nЧастота генерируемых импульсов: " + t[3] + " кГц\n" + QString(64, u'-') + "\n\n" +
         QString(23, u'*') + "Результаты расчёта" + QString(23, u'*') +
@@ -66,14 +75,11 @@ void Write(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-class Saving : public ::testing::Test {
+class Saving : public testing::WindowTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        window = std::make_unique<TQuellarin>(dialogs);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        WindowTest::SetUp();
     }
 
     void SaveTo(const QString& path) {
@@ -84,8 +90,6 @@ protected:
     QString Path(const QString& name) const { return folder.filePath(name); }
 
     QTemporaryDir folder;
-    RecordingDialogs dialogs;
-    std::unique_ptr<TQuellarin> window;
 };
 
 TEST_F(Saving, WritesTheReportAfterStartUp) {

@@ -8,63 +8,86 @@
 namespace quellarin {
 namespace {
 
-TEST(RoundToDecimals, RoundsHalfUpAfterRoundingToSingle) {
-    struct Case {
-        float x;
-        int k;
-        float expected;
-    };
-    const Case cases[] = {
-        {100.5f, 0, 101.0f},
-        {2.5f, 0, 3.0f},
-        {-2.5f, 0, -2.0f},
-        {1715142784.0f, 0, 1715142784.0f},
-        {5.55f, 1, 5.6f},    // held as 5.5500002
-        {1.005f, 2, 1.01f},  // held as 1.00499999; ×100 rounds to the single 100.5 first
-        {4.567f, 2, 4.57f},
-        {9.99996f, 4, 10.0f},
-        {6.48147675e-6f, 12, 6.481477e-6f},
-        {0.0f, 17, 0.0f},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(RoundToDecimals(c.x, c.k), c.expected) << c.x << " at " << c.k;
-    }
+struct RoundCase {
+    const char* name;
+    float x;
+    int decimals;
+    float expected;
+};
+
+void PrintTo(const RoundCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-TEST(FormatFixed, WritesTheDesignedText) {
-    struct Case {
-        double x;
-        int precision;
-        int decimals;
-        const char* text;
-    };
-    const Case cases[] = {
-        {52.5, 17, 1, "52,5"},
-        {9.99996, 14, 4, "10,0000"},  // carries into a new leading digit
-        {0.00006, 18, 4, "0,0001"},   // the first significant digit is the first dropped
-        {0.00004, 18, 4, "0,0000"},
-        {-0.00004, 18, 4, "0,0000"},  // a value rounded to zero has no sign
-        {-0.0, 18, 2, "0,00"},
-        {-2.5, 17, 1, "-2,5"},
-        {0.123, 1, 3, "0,120"},                 // a precision of 1 acts as 2
-        {0.5, 18, 25, "0,500000000000000000"},  // more than 18 decimals act as 18
-        {1234567.0, 18, 0, "1234567"},          // no digit grouping
-        {112209602543616.0, 18, 0, "112209602543616"},
-        // The 18-digit rounding ties to even before the kept digits are cut.
-        {281474976710656.0625, 18, 3, "281474976710656,062"},
-        {281474976710656.1875, 18, 3, "281474976710656,188"},
-        // More integer digits than the precision: exponent form, the exponent padded to k digits.
-        {1e20, 18, 0, "1E20"},
-        {123456.0, 2, 2, "1,2E05"},
-        {123456.0, 4, 3, "1,235E005"},
-        {120000.0, 3, 5, "1,2E5"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(FormatFixed(c.x, c.precision, c.decimals, ","), c.text)
-            << c.x << " P=" << c.precision << " k=" << c.decimals;
-    }
-    EXPECT_EQ(FormatFixed(5.25, 14, 4, "."), "5.2500");
+const RoundCase kRoundCases[] = {
+    {"HalfUpToInteger", 100.5f, 0, 101.0f},
+    {"TwoAndAHalf", 2.5f, 0, 3.0f},
+    {"NegativeHalfUp", -2.5f, 0, -2.0f},
+    {"LargeInteger", 1715142784.0f, 0, 1715142784.0f},
+    {"HeldAboveTheTie", 5.55f, 1, 5.6f},  // held as 5.5500002
+    // Held as 1.00499999; ×100 rounds to the single 100.5 first.
+    {"ProductRoundsToTheTie", 1.005f, 2, 1.01f},
+    {"TwoDecimals", 4.567f, 2, 4.57f},
+    {"CarriesToTen", 9.99996f, 4, 10.0f},
+    {"TwelveDecimals", 6.48147675e-6f, 12, 6.481477e-6f},
+    {"Zero", 0.0f, 17, 0.0f},
+};
+
+class RoundToDecimalsTable : public testing::TestWithParam<RoundCase> {};
+
+TEST_P(RoundToDecimalsTable, RoundsHalfUpAfterRoundingToSingle) {
+    const RoundCase& c = GetParam();
+    EXPECT_EQ(RoundToDecimals(c.x, c.decimals), c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoundToDecimalsTable, testing::ValuesIn(kRoundCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FixedCase {
+    const char* name;
+    double x;
+    int precision;
+    int decimals;
+    const char* separator;
+    const char* text;
+};
+
+void PrintTo(const FixedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const FixedCase kFixedCases[] = {
+    {"OneDecimal", 52.5, 17, 1, ",", "52,5"},
+    {"CarriesIntoANewLeadingDigit", 9.99996, 14, 4, ",", "10,0000"},
+    {"FirstSignificantDigitDropped", 0.00006, 18, 4, ",", "0,0001"},
+    {"RoundsToZero", 0.00004, 18, 4, ",", "0,0000"},
+    {"ZeroHasNoSign", -0.00004, 18, 4, ",", "0,0000"},
+    {"NegativeZero", -0.0, 18, 2, ",", "0,00"},
+    {"Negative", -2.5, 17, 1, ",", "-2,5"},
+    {"PrecisionOneActsAsTwo", 0.123, 1, 3, ",", "0,120"},
+    {"DecimalsAbove18ActAs18", 0.5, 18, 25, ",", "0,500000000000000000"},
+    {"NoDigitGrouping", 1234567.0, 18, 0, ",", "1234567"},
+    {"FifteenDigits", 112209602543616.0, 18, 0, ",", "112209602543616"},
+    // The 18-digit rounding ties to even before the kept digits are cut.
+    {"EighteenDigitTieToEvenDown", 281474976710656.0625, 18, 3, ",", "281474976710656,062"},
+    {"EighteenDigitTieToEvenUp", 281474976710656.1875, 18, 3, ",", "281474976710656,188"},
+    // More integer digits than the precision: exponent form, the exponent padded to k digits.
+    {"ExponentForm", 1e20, 18, 0, ",", "1E20"},
+    {"ExponentPaddedToTwo", 123456.0, 2, 2, ",", "1,2E05"},
+    {"ExponentPaddedToThree", 123456.0, 4, 3, ",", "1,235E005"},
+    {"ExponentNotPaddedAboveFourDecimals", 120000.0, 3, 5, ",", "1,2E5"},
+    {"FullStopSeparator", 5.25, 14, 4, ".", "5.2500"},
+};
+
+class FormatFixedTable : public testing::TestWithParam<FixedCase> {};
+
+TEST_P(FormatFixedTable, WritesTheDesignedText) {
+    const FixedCase& c = GetParam();
+    EXPECT_EQ(FormatFixed(c.x, c.precision, c.decimals, c.separator), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormatFixedTable, testing::ValuesIn(kFixedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct TierCase {
     const char* name;
@@ -73,7 +96,9 @@ struct TierCase {
     const char* text;  // nullptr: the value is too small to build
 };
 
-void PrintTo(const TierCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TierCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const TierCase kTierCases[] = {
     {"Cutoff5250", ResultValue::CutoffFrequency, 5250.0f, "5250"},

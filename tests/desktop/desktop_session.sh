@@ -4,8 +4,22 @@
 # Usage: desktop_session.sh COMMAND [ARGUMENTS...]
 set -euo pipefail
 
+# A session that could not be set up (the X server or the window manager did not come up, as
+# happens now and then when several X servers start at once) is set up afresh, up to three times;
+# the command's own result is never retried.
+readonly no_session=75
 if [[ -z "${QUELLARIN_DESKTOP_SESSION:-}" ]]; then
-  exec env QUELLARIN_DESKTOP_SESSION=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  server_log=$(mktemp)
+  trap 'rm -f "$server_log"' EXIT
+  for attempt in 1 2 3; do
+    status=0
+    env QUELLARIN_DESKTOP_SESSION=1 xvfb-run -a -e "$server_log" -s "-screen 0 1280x1024x24" \
+      "$0" "$@" || status=$?
+    ((status == no_session)) || exit "$status"
+    echo "desktop_session.sh: no desktop on attempt $attempt; the X server said:" >&2
+    cat "$server_log" >&2
+  done
+  exit 1
 fi
 
 eval "$(dbus-launch --sh-syntax)"
@@ -34,7 +48,7 @@ done
 if [[ -z "$ready" ]]; then
   echo "desktop_session.sh: openbox did not start on $DISPLAY:" >&2
   cat "$wm_log" >&2
-  exit 1
+  exit "$no_session"
 fi
 
 export LANG=ru_RU.UTF-8 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "quellarin_version.h"
+
 namespace quellarin {
 namespace {
 
@@ -43,11 +45,18 @@ std::size_t OpenDescriptorCount() {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
 }
 
+// "Quellarin <version>" centred in the 65-character banner between two stars.
+std::string BannerLine() {
+    const std::string title = std::string("Quellarin ") + kVersion;
+    const std::size_t spaces = 63 - title.size();
+    return "*" + std::string(spaces / 2, ' ') + title + std::string(spaces - spaces / 2, ' ') + "*";
+}
+
 // The whole file, spelled out in Windows-1251 (А–я are 0xC0–0xFF, Ё 0xA8, ё 0xB8) around the
 // inserted texts, which are given already encoded.
 std::string ExpectedReport(const Fields& f, const Labels& l) {
-    return "*****************************************************************\r\n"
-           "*                       Quellarin 4.0.0.0                       *\r\n"
+    return "*****************************************************************\r\n" + BannerLine() +
+           "\r\n"
            "*****************************************************************\r\n"
            "-----------------------------------------------------------------\r\n"
            "\r\n"

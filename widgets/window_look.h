@@ -2,27 +2,12 @@
 
 // How the window draws the two things the platform styles draw differently from its design:
 // group-box captions on the frame line, and menu-bar titles with picture and caption side by
-// side; the program's one font; and where a window first appears. Shared with the start-up
-// baseline so both windows cost the same to show and paint.
+// side. Shared with the start-up baseline so both windows cost the same to paint.
 
-#include <QFont>
 #include <QGroupBox>
 #include <QProxyStyle>
 
-class QWidget;
-
 namespace quellarin {
-
-// The window's font. Every control inherits it, the menus, tooltips and message boxes included:
-// those are windows of their own to Qt, so the font is made the application's.
-QFont WindowFont();
-void UseWindowFontEverywhere();
-
-// Centres a top-level window on its screen, title bar and frame included, when it is first
-// shown. The window manager adds its frame only after the window is mapped, so the window is
-// placed once more as soon as the frame's size is known. Where the window system places windows
-// itself (Wayland), placement is left to it.
-void CentreOnScreenWhenShown(QWidget* window);
 
 // A group box whose caption sits on its frame line, the spaces around the words keeping the line
 // clear of the text. The platform style would put the caption above the frame and push the frame

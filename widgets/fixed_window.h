@@ -1,0 +1,29 @@
+#pragma once
+
+// What the two windows share as fixed windows: the design's font for everything they show, a
+// border with caption, system menu, minimise and close but no maximise, and centring on the
+// screen when first shown.
+
+#include <QFont>
+#include <QtGlobal>
+
+class QWidget;
+
+namespace quellarin {
+
+// The window's font, Liberation Sans at 11 pixels. Every control inherits it, the menus, tooltips
+// and message boxes included: those are windows of their own to Qt, so the font is made the
+// application's.
+QFont WindowFont();
+void UseWindowFontEverywhere();
+
+// A fixed single border of the given window type: caption, system menu, minimise and close.
+void SetFixedBorder(QWidget& window, Qt::WindowType type);
+
+// Centres a top-level window on its screen, title bar and frame included, when it is first
+// shown. The window manager adds its frame only after the window is mapped, so the window is
+// placed once more as soon as the frame's size is known. Where the window system places windows
+// itself (Wayland), placement is left to it.
+void CentreOnScreenWhenShown(QWidget* window);
+
+}  // namespace quellarin

@@ -1,0 +1,101 @@
+#include "window_look.h"
+
+#include <qdrawutil.h>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionMenuItem>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace quellarin {
+
+namespace {
+
+constexpr int kCaptionIndent = 8;
+constexpr int kIconSize = 16;
+constexpr int kGap = 3;
+
+QString Caption(const QStyleOptionMenuItem& item) {
+    return QString(item.text).remove(u'&');
+}
+
+bool CloseTo(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue()) <
+           48;
+}
+
+}  // namespace
+
+void CaptionedGroupBox::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    const QFontMetrics metrics = fontMetrics();
+    // An etched line in the palette's shadow and light colours.
+    qDrawShadeRect(&painter, rect().adjusted(0, metrics.height() / 2, 0, 0), palette(), true, 1, 0);
+
+    const QRect caption(kCaptionIndent, 0, metrics.horizontalAdvance(title()), metrics.height());
+    painter.fillRect(caption, palette().window());
+    style()->drawItemText(&painter, caption, Qt::AlignLeft | Qt::AlignVCenter, palette(),
+                          isEnabled(), title(), QPalette::WindowText);
+}
+
+void MenuBarStyle::drawControl(ControlElement element, const QStyleOption* option,
+                               QPainter* painter, const QWidget* widget) const {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element != CE_MenuBarItem || item == nullptr || item->icon.isNull()) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    // The platform style draws the title's background; picture and caption go on top. It is drawn
+    // aside first, so the caption can take the colour the style would give it: highlighted text
+    // where the style put its highlight behind the title, the bar's own text colour elsewhere.
+    QStyleOptionMenuItem background = *item;
+    background.icon = QIcon();
+    background.text.clear();
+    background.rect.moveTopLeft(QPoint(0, 0));
+    const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+    QImage drawn((QSizeF(item->rect.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter aside(&drawn);
+        QProxyStyle::drawControl(element, &background, &aside, widget);
+    }
+    painter->drawImage(item->rect.topLeft(), drawn);
+
+    const int width = kIconSize + kGap + item->fontMetrics.horizontalAdvance(Caption(*item));
+    const int left = item->rect.left() + (item->rect.width() - width) / 2;
+    const QRect iconRect(left, item->rect.top() + (item->rect.height() - kIconSize) / 2, kIconSize,
+                         kIconSize);
+    item->icon.paint(painter, iconRect, Qt::AlignCenter,
+                     item->state & State_Enabled ? QIcon::Normal : QIcon::Disabled);
+    const QRect textRect(iconRect.right() + 1 + kGap, item->rect.top(),
+                         item->rect.right() - iconRect.right() - kGap, item->rect.height());
+    const QPoint behindCaption =
+        (QPointF(textRect.left() - item->rect.left() + 2, item->rect.height() / 2) * ratio)
+            .toPoint();
+    const QColor behind =
+        drawn.rect().contains(behindCaption) ? drawn.pixelColor(behindCaption) : QColor();
+    const bool highlighted = (item->state & State_Enabled) && behind.alpha() == 255 &&
+                             CloseTo(behind, item->palette.color(QPalette::Highlight));
+    int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic;
+    if (!proxy()->styleHint(SH_UnderlineShortcut, item, widget))
+        flags |= Qt::TextHideMnemonic;
+    proxy()->drawItemText(painter, textRect, flags, item->palette, item->state & State_Enabled,
+                          item->text,
+                          highlighted ? QPalette::HighlightedText : QPalette::ButtonText);
+}
+
+QSize MenuBarStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
+                                     const QSize& size, const QWidget* widget) const {
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (type == CT_MenuBarItem && item != nullptr && !item->icon.isNull()) {
+        // The menu bar measured the picture alone; the caption follows it.
+        result.rwidth() += kGap + item->fontMetrics.horizontalAdvance(Caption(*item));
+    }
+    return result;
+}
+
+}  // namespace quellarin
