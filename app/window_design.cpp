@@ -33,7 +33,7 @@ QString FieldCaption(std::size_t field) {
     return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
-// The n-th row of a group box: captions at 16 + 16n, fields one pixel higher.
+// The n-th row of a group box: captions at 16 + 16n, fields two pixels higher.
 constexpr int Row(int n) {
     return 16 + 16 * n;
 }
