@@ -1,10 +1,10 @@
 #include "dialogs.h"
 
-#include <QAbstractFileIconProvider>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -28,9 +28,10 @@ QWidget* Owner(QWidget* parent) {
 
 // Icons and type names found from a file's name, never from its contents: the default provider
 // reads a file whose name matches no known type, and reading /proc/kmsg or a similar file blocks.
-class NameOnlyIconProvider : public QAbstractFileIconProvider {
+// Folders, drives and plain files keep the style's icons where the desktop has no icon theme.
+class NameOnlyIconProvider : public QFileIconProvider {
 public:
-    using QAbstractFileIconProvider::icon;
+    using QFileIconProvider::icon;
 
     QIcon icon(const QFileInfo& info) const override {
         if (info.isDir())
@@ -41,7 +42,7 @@ public:
 
     QString type(const QFileInfo& info) const override {
         if (!info.isFile())
-            return QAbstractFileIconProvider::type(info);  // decided without reading
+            return QFileIconProvider::type(info);  // decided without reading
         const QMimeType mimeType = TypeOf(info);
         return mimeType.comment().isEmpty() ? mimeType.name() : mimeType.comment();
     }

@@ -286,6 +286,10 @@ TEST_F(Saving, TheDialogReadsNoFileToTellItsType) {
               types.mimeTypeForName("application/octet-stream").comment());
     EXPECT_EQ(provider->type(QFileInfo(Path("first.txt"))),
               types.mimeTypeForName("text/plain").comment());
+    // Folders and files still get icons, from the style where there is no icon theme.
+    EXPECT_FALSE(provider->icon(QFileInfo(folder.path())).isNull());
+    EXPECT_FALSE(provider->icon(QFileInfo(Path("document"))).isNull());
+    EXPECT_FALSE(provider->icon(QAbstractFileIconProvider::Computer).isNull());
 }
 
 // Records like RecordingDialogs, but shows the real save dialog.
