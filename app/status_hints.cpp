@@ -79,8 +79,11 @@ bool StatusHints::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             if (!tip.isEmpty())
                 break;
+            // The menu bar counts as a control: a title left for its bare part, with no menu open,
+            // gives the bar back the window's hint.
             const QWidget* under = QApplication::widgetAt(QCursor::pos());
-            if (under == nullptr || !InWindow(under) || BelongsToMenus(under))
+            if (under == nullptr || !InWindow(under) ||
+                qobject_cast<const QMenu*>(under) != nullptr)
                 break;
             const QString hint = EnclosingHint(under);
             if (hint.isEmpty())

@@ -91,5 +91,19 @@ TEST_F(StatusBarHints, AnOpenMenuKeepsTheHintOfItsHighlightedItem) {
     window->Menu_Calculation->close();
 }
 
+// The pointer leaves a closed title for the bare part of the menu bar: the title takes its hint
+// back, and the bar shows the window's, as it does over any bare part of the window.
+TEST_F(StatusBarHints, TheBareMenuBarShowsTheWindowsHint) {
+    QMenuBar* bar = window->MainMenu1;
+    const QPoint bare = bar->mapToGlobal(QPoint(bar->width() - 5, bar->height() / 2));
+    QCursor::setPos(bare);
+    ASSERT_EQ(QApplication::widgetAt(bare), bar);
+    ASSERT_EQ(bar->actionAt(bar->mapFromGlobal(bare)), nullptr);
+    window->StatusBar1->showMessage(QStringLiteral("Справка"));
+    QStatusTipEvent leftTitle{QString()};
+    QApplication::sendEvent(bar, &leftTitle);
+    EXPECT_EQ(window->StatusBar1->currentMessage(), "Расчёт симметричного мультивибратора");
+}
+
 }  // namespace
 }  // namespace quellarin
