@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 
 #include <exception>
@@ -59,6 +60,12 @@ TQuellarin::TQuellarin(Dialogs& dialogs, QWidget* parent)
     });
     FindControls();
     UpdateWindowIcon();
+
+    // F10 opens the first menu, as it does in the desktop's own programs; Qt's menu bar answers
+    // only Alt.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { MainMenu1->setActiveAction(Menu_Calculation->menuAction()); });
 
     for (InputField* field : Fields()) {
         connect(field, &QLineEdit::textChanged, this, Guarded(&TQuellarin::Edit1Change));

@@ -195,6 +195,15 @@ TEST_F(MainWindow, OffersPopUpHintsOnlyOnFieldsAndResults) {
     EXPECT_TRUE(window->toolTip().isEmpty());
 }
 
+TEST_F(MainWindow, F10OpensTheFirstMenuFromAField) {
+    window->Edit3->setFocus();
+    Press(Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->Menu_Calculation->isVisible(); }));
+    EXPECT_EQ(window->StatusBar1->currentMessage(), "Расчёт");
+    window->Menu_Calculation->close();
+    EXPECT_EQ(window->Edit3->text(), "0");
+}
+
 TEST_F(MainWindow, MenuAsDesigned) {
     struct Item {
         const char* name;
