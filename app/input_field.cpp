@@ -234,6 +234,14 @@ bool InputField::event(QEvent* event) {
 }
 
 void InputField::keyPressEvent(QKeyEvent* event) {
+    // Alt with a character is for the menus: one that opens no menu types nothing either.
+    // (AltGr, which types characters on many layouts, does not come as Alt.)
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) &&
+        !event->text().isEmpty() && event->text().front().isPrint()) {
+        event->ignore();
+        return;
+    }
     if (event == QKeySequence::Paste) {
         paste();
         event->accept();

@@ -195,6 +195,19 @@ TEST_F(MainWindow, OffersPopUpHintsOnlyOnFieldsAndResults) {
     EXPECT_TRUE(window->toolTip().isEmpty());
 }
 
+TEST_F(MainWindow, AltWithAKeyThatOpensNoMenuTypesNothing) {
+    Calculate({"25", "8", "7", "10"});
+    ASSERT_EQ(VisibleResults(*window), 5);
+    window->Edit4->setFocus();
+    for (const Qt::Key key : {Qt::Key_X, Qt::Key_5, Qt::Key_A})
+        QTest::keyClick(window->Edit4, key, Qt::AltModifier);
+    EXPECT_EQ(window->Edit4->text(), "10");
+    EXPECT_EQ(VisibleResults(*window), 5);
+    // Without Alt the same keys type as ever.
+    QTest::keyClick(window->Edit4, Qt::Key_5);
+    EXPECT_EQ(window->Edit4->text(), "105");
+}
+
 TEST_F(MainWindow, F10OpensTheFirstMenuFromAField) {
     window->Edit3->setFocus();
     Press(Qt::Key_F10);
