@@ -26,15 +26,20 @@ void WholeCalculation(benchmark::State& state) {
 }
 BENCHMARK(WholeCalculation)->Unit(benchmark::kMicrosecond);
 
-void CheckingOneMegabyteText(benchmark::State& state) {
-    // "25," followed by a megabyte of zeros: read in full, and accepted as 25.
-    const std::string longText = "25," + std::string(1 << 20, '0');
+// Checks `text` in Edit1 beside the mid-frequency example's other inputs, once per iteration.
+void CheckAsGain(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
-        const ValidationResult checked = ValidateDesignInputs({longText, "8", "7", "10"}, ",");
+        const ValidationResult checked = ValidateDesignInputs({text, "8", "7", "10"}, ",");
         benchmark::DoNotOptimize(checked);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(longText.size()));
+                            static_cast<std::int64_t>(text.size()));
+}
+
+void CheckingOneMegabyteText(benchmark::State& state) {
+    // "25," followed by a megabyte of zeros: read in full, and accepted as 25.
+    const std::string longText = "25," + std::string(1 << 20, '0');
+    CheckAsGain(state, longText);
 }
 BENCHMARK(CheckingOneMegabyteText)->Unit(benchmark::kMillisecond);
 
@@ -44,12 +49,7 @@ void CheckingOneMegabyteOfDigits(benchmark::State& state) {
     std::string longText = "25,";
     while (longText.size() < (1u << 20))
         longText += "123456789";
-    for (auto _ : state) {
-        const ValidationResult checked = ValidateDesignInputs({longText, "8", "7", "10"}, ",");
-        benchmark::DoNotOptimize(checked);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(longText.size()));
+    CheckAsGain(state, longText);
 }
 BENCHMARK(CheckingOneMegabyteOfDigits)->Unit(benchmark::kMillisecond);
 
@@ -58,12 +58,7 @@ void CheckingTextsOfGrowingLength(benchmark::State& state) {
     std::string longText = "25,";
     while (longText.size() < static_cast<std::size_t>(state.range(0)))
         longText += "123456789";
-    for (auto _ : state) {
-        const ValidationResult checked = ValidateDesignInputs({longText, "8", "7", "10"}, ",");
-        benchmark::DoNotOptimize(checked);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(longText.size()));
+    CheckAsGain(state, longText);
 }
 BENCHMARK(CheckingTextsOfGrowingLength)
     ->RangeMultiplier(16)
