@@ -19,6 +19,7 @@
 #include "Unit_About_program.h"
 #include "dialogs.h"
 #include "general_format.h"
+#include "help_file.h"
 #include "report.h"
 #include "status_hints.h"
 #include "svg_picture.h"
@@ -37,7 +38,6 @@ const QString kCannotCreateMessage = QStringLiteral(
 const QString kCannotWriteMessage = QStringLiteral(
     "Невозможно записать содержимое файла. Возможно, Вы пытаетесь записать файл на полностью "
     "заполненный носитель информации.");
-const QString kHelpFileName = QStringLiteral("Help for Quellarin.chm");
 
 }  // namespace
 
@@ -237,20 +237,11 @@ void TQuellarin::Menu_To_saveClick() {
 
 void TQuellarin::Menu_File_of_the_informationClick() {
     // The help file lies beside the program; the program's folder stays the current directory.
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
-    const QFileInfo help(QDir::current().absoluteFilePath(kHelpFileName));
-    if (help.exists() && !help.isDir()) {
-        dialogs_.OpenDocument(this, QUrl::fromLocalFile(help.absoluteFilePath()));
+    if (const std::optional<QUrl> help = LocateHelpFile()) {
+        dialogs_.OpenDocument(this, *help);
         return;
     }
-    const QString quoted = u'"' + kHelpFileName + u'"';
-    dialogs_.ShowMessage(
-        this, QStringLiteral("Файл справки ") + quoted +
-                  QStringLiteral(" в папке с исполняемым файлом не найден. Для исправления "
-                                 "данной ситуации либо переустановите программу, либо найдите "
-                                 "файл ") +
-                  quoted +
-                  QStringLiteral(" и самостоятельно поместите его в папку с данной программой."));
+    dialogs_.ShowMessage(this, HelpFileMissingMessage());
 }
 
 void TQuellarin::Menu_To_visit_a_siteClick() {

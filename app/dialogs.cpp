@@ -8,13 +8,12 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QItemSelectionModel>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
-#include <QMimeDatabase>
 #include <QPointer>
-#include <QTranslator>
+
+#include "file_icons.h"
 
 namespace quellarin {
 
@@ -26,42 +25,10 @@ QWidget* Owner(QWidget* parent) {
     return active != nullptr ? active : parent;
 }
 
-// Icons and type names found from a file's name, never from its contents: the default provider
-// reads a file whose name matches no known type, and reading /proc/kmsg or a similar file blocks.
-// Folders, drives and plain files keep the style's icons where the desktop has no icon theme.
-class NameOnlyIconProvider : public QFileIconProvider {
-public:
-    using QFileIconProvider::icon;
-
-    QIcon icon(const QFileInfo& info) const override {
-        if (info.isDir())
-            return icon(info.isRoot() ? Drive : Folder);
-        const QIcon themed = QIcon::fromTheme(TypeOf(info).iconName());
-        return themed.isNull() ? icon(File) : themed;
-    }
-
-    QString type(const QFileInfo& info) const override {
-        if (!info.isFile())
-            return QFileIconProvider::type(info);  // decided without reading
-        const QMimeType mimeType = TypeOf(info);
-        return mimeType.comment().isEmpty() ? mimeType.name() : mimeType.comment();
-    }
-
-private:
-    QMimeType TypeOf(const QFileInfo& info) const {
-        return mimeTypes_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
-    }
-
-    QMimeDatabase mimeTypes_;
-};
-
 }  // namespace
 
 SaveFileDialog::SaveFileDialog(QWidget* parent) : QFileDialog(parent) {
-    // The model and its file-information thread keep using the provider until the dialog has
-    // gone, so it lives as long as the program.
-    static NameOnlyIconProvider iconProvider;
-    setIconProvider(&iconProvider);
+    setIconProvider(&NameOnlyIconProvider());
 
     // As a name is typed, Qt's widget dialog selects the files it reads out of it, so `my"b.txt`
     // would highlight b.txt. A name with quotes names no listed file: nothing stays selected.
@@ -131,14 +98,6 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text
 std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& text) {
     return std::make_unique<QMessageBox>(QMessageBox::Critical, kApplicationTitle, text,
                                          QMessageBox::Ok, parent);
-}
-
-void InstallQtTranslation() {
-    static QTranslator translator;
-    if (translator.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(&translator);
-    }
 }
 
 QString ErrorBoxText(const QString& message) {

@@ -72,10 +72,6 @@ std::unique_ptr<QMessageBox> MakeConfirmWarningBox(QWidget* parent, const QStrin
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text);
 std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& text);
 
-// Loads Qt's own translation of its standard texts (the "Да"/"Нет" of the boxes, the buttons of
-// the file dialog) for the system locale, when Debian's translations are installed.
-void InstallQtTranslation();
-
 // The error box's text for an exception message: a full stop is added when the message is not
 // empty and its last character comes after the full stop in the code table.
 QString ErrorBoxText(const QString& message);

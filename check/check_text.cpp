@@ -48,14 +48,14 @@ std::string Ratio(double ratio, Separator separator) {
 
 std::string SaturationRatio(const DesignCheck& check, Separator separator) {
     const double ratio = check.nominal.saturationRatio;
-    return Ratio(ratio, separator) + (ratio >= 1.0 ? ": открытый транзистор насыщен"
-                                                   : ": меньше 1, открытый транзистор не насыщен");
+    return Ratio(ratio, separator) + (ratio >= 1.0 ? " — открытый транзистор насыщен"
+                                                   : " — меньше 1: открытый транзистор не насыщен");
 }
 
 std::string Swing(const DesignCheck& check, Separator separator) {
     return FormatQuantity(check.nominal.swingV, Unit::Volt, separator) +
-           (check.nominal.saturated ? ": полный, равен Uип"
-                                    : ": меньше Uип, базового тока не хватает до полного размаха");
+           (check.nominal.saturated ? " — полный, равен Uип"
+                                    : " — меньше Uип: транзистор не доходит до насыщения");
 }
 
 std::string HalfPeriod(const DesignCheck& check, Separator separator) {
@@ -72,8 +72,7 @@ std::string OutputFrequency(const DesignCheck& check, Separator separator) {
 
 std::string ComparedWithEntered(const DesignCheck& check, Separator separator) {
     return FormatNumber(100.0 * check.nominal.outputHz / check.enteredHz, 3, separator) +
-           " % введённой частоты " + FormatQuantity(check.enteredHz, Unit::Hertz, separator) +
-           ": введённая частота — это число полупериодов в секунду";
+           " % введённой частоты " + FormatQuantity(check.enteredHz, Unit::Hertz, separator);
 }
 
 std::string ReverseVoltage(const DesignCheck& check, Separator separator) {
@@ -100,7 +99,7 @@ std::string OutputRange(const DesignCheck& check, Separator separator) {
 std::string WorstRatio(const DesignCheck& check, Separator separator) {
     const double ratio = check.tolerance.saturationRatioMin;
     return Ratio(ratio, separator) +
-           (ratio >= 1.0 ? ": насыщение сохраняется" : ": насыщение не гарантировано");
+           (ratio >= 1.0 ? " — насыщение сохраняется" : " — насыщение не гарантировано");
 }
 
 std::string WorstReverseVoltage(const DesignCheck& check, Separator separator) {

@@ -1,6 +1,7 @@
 #pragma once
 
-// What the process needs before its first window, in the program and in its window tests alike.
+// What a process of Quellarin needs before its first window: the main program, the design check
+// and their window tests alike.
 
 namespace quellarin {
 
@@ -11,5 +12,9 @@ void KeepNoSettings();
 // A write past the file-size limit fails with an error like any other failed write, instead of
 // ending the program with SIGXFSZ.
 void IgnoreFileSizeSignal();
+
+// Loads Qt's own translation of its standard texts (the "Да"/"Нет" of the boxes, the buttons of
+// the file dialogs) for the system locale, when Debian's translations are installed.
+void InstallQtTranslation();
 
 }  // namespace quellarin
