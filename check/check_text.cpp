@@ -149,6 +149,14 @@ std::string Line(std::string_view caption, std::string_view value) {
     return std::string(caption) + ": " + std::string(value) + "\n";
 }
 
+// A section's title after an empty line.
+std::string Title(std::string_view title) {
+    std::string text = "\n";
+    text += title;
+    text += "\n";
+    return text;
+}
+
 }  // namespace
 
 std::span<const CheckSection> CheckSections() {
@@ -178,7 +186,7 @@ std::string CheckText(const CheckSource& source, const DesignCheck& check,
     for (std::size_t i = 0; i < kFieldCaptions.size(); ++i)
         text += Line(kFieldCaptions[i], source.fieldTexts[i]);
 
-    text += "\n" + std::string(kOptionsTitle) + "\n";
+    text += Title(kOptionsTitle);
     text += Line(kResistorSeriesCaption, SeriesName(check.options.resistors));
     text += Line(kCapacitorSeriesCaption, SeriesName(check.options.capacitors));
     for (const NumericOption option : kNumericOptions) {
@@ -187,12 +195,12 @@ std::string CheckText(const CheckSource& source, const DesignCheck& check,
     }
 
     for (const CheckSection& section : kSections) {
-        text += "\n" + std::string(section.title) + "\n";
+        text += Title(section.title);
         for (const CheckRow& row : section.rows)
             text += Line(row.caption, row.value(check, separator));
     }
 
-    text += "\n" + std::string(kWarningsTitle) + "\n";
+    text += Title(kWarningsTitle);
     for (const Warning& warning : check.warnings)
         text += "— " + warning.text + "\n";
     return text;

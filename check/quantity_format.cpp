@@ -75,9 +75,12 @@ Digits RoundedDigits(double value, int significant) {
 // The digits with the decimal point moved so that the first digit stands at 10^shift.
 std::string PlaceDigits(const std::string& digits, int shift, std::string_view separator) {
     const int count = static_cast<int>(digits.size());
-    if (shift < 0)
-        return "0" + std::string(separator) +
-               std::string(static_cast<std::size_t>(-shift - 1), '0') + digits;
+    if (shift < 0) {
+        std::string text = "0";
+        text += separator;
+        text.append(static_cast<std::size_t>(-shift - 1), '0');
+        return text + digits;
+    }
     if (shift + 1 >= count)
         return digits + std::string(static_cast<std::size_t>(shift + 1 - count), '0');
     const auto whole = static_cast<std::size_t>(shift + 1);

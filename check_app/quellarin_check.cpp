@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     // and this keeps anything that might from changing its separator.
     std::setlocale(LC_NUMERIC, "C");
     quellarin::KeepNoSettings();
-    QApplication::setApplicationName(quellarin::kCheckWindowTitle);
+    QApplication::setApplicationName(QStringLiteral("QuellarinCheck"));
     QApplication::setApplicationVersion(QString::fromLatin1(quellarin::kVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quellarin.QuellarinCheck"));
     quellarin::InstallQtTranslation();

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     quellarin::KeepNoSettings();
-    QApplication::setApplicationName(quellarin::kCheckWindowTitle);
+    QApplication::setApplicationName(QStringLiteral("QuellarinCheck"));
     quellarin::InstallQtTranslation();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
