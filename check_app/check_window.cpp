@@ -44,6 +44,8 @@ const QString kCheckWindowTitle = QStringLiteral("Quellarin: проверка с
 namespace {
 
 const QString kNoValue = QStringLiteral("—");
+const QString kPrompt =
+    QStringLiteral("Введите исходные данные или откройте отчёт, сохранённый Quellarin (Ctrl+O).");
 
 QString Q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -360,6 +362,12 @@ void CheckWindow::Recompute() {
         described += QStringLiteral("; в полях он заменён на «%1»").arg(Q(regional));
     source_->setText(QStringLiteral("Исходные данные ") + described + u'.');
 
+    // Empty fields are a check not yet begun rather than a mistake.
+    if (std::all_of(fields_.begin(), fields_.end(),
+                    [](const QLineEdit* field) { return field->text().isEmpty(); })) {
+        ShowRefusal(kPrompt);
+        return;
+    }
     const CheckOutcome outcome = RunCheckRequest(request, regional);
     if (const auto* message = std::get_if<std::string>(&outcome)) {
         ShowRefusal(Q(*message));

@@ -103,6 +103,8 @@ protected:
 };
 
 TEST_F(CheckWindowTest, TypedInputsGiveTheIdealTextsAndTheParts) {
+    // Empty fields ask for the inputs instead of calling the first one wrong.
+    EXPECT_TRUE(Find<QLabel>("message")->text().startsWith(QStringLiteral("Введите исходные")));
     Type({"25", "8", "7", "10"});
     const std::array<QString, 5> ideal = {"52,5", "3,59", "9,0", "1607", "40"};
     for (int i = 0; i < 5; ++i)
