@@ -294,22 +294,21 @@ void CheckWindow::BuildMenus() {
 }
 
 void CheckWindow::Apply(const CommandLine& line) {
-    if (line.operands.size() == 1) {
-        OpenReport(QFile::decodeName(QByteArray::fromStdString(line.operands.front())));
-        return;
-    }
     const std::string regional = RegionalSeparator();
-    const auto request = RequestFromCommandLine(line, regional);
-    // Without a report no file is read, so there is no message to give.
-    const CheckRequest& given = std::get<CheckRequest>(request);
-    loading_ = true;
+    // The options first; without operands nothing is read, so there is no message to give.
+    CommandLine options = line;
+    options.operands.clear();
+    const CheckRequest given = std::get<CheckRequest>(RequestFromCommandLine(options, regional));
     resistors_->setCurrentIndex(resistors_->findData(static_cast<int>(given.resistors)));
     capacitors_->setCurrentIndex(capacitors_->findData(static_cast<int>(given.capacitors)));
     for (std::size_t i = 0; i < options_.size(); ++i)
         options_[i]->setText(Q(given.optionTexts[i]));
-    loading_ = false;
-    if (line.operands.size() == 4)
-        Load(given.source);
+
+    if (line.operands.size() == 1) {
+        OpenReport(QFile::decodeName(QByteArray::fromStdString(line.operands.front())));
+    } else if (line.operands.size() == 4) {
+        Load(std::get<CheckRequest>(RequestFromCommandLine(line, regional)).source);
+    }
 }
 
 void CheckWindow::OpenReport(const QString& path) {

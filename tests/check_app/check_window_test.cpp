@@ -231,6 +231,15 @@ TEST_F(CheckWindowTest, CommandLineNumbersAndOptionsFillTheWindow) {
     EXPECT_EQ(Find<QLineEdit>("margin")->text(), QStringLiteral("1") + Sep() + QStringLiteral("5"));
     EXPECT_EQ(Value(0, 0), WithSep("0,0105"));
     EXPECT_TRUE(Find<QLabel>("source")->text().contains(QStringLiteral("в командной строке")));
+
+    // A report named there opens, with the options given beside it.
+    line.operands = {
+        QFile::encodeName(SaveReport("mid.txt", {"25", "8", "7", "10"})).toStdString()};
+    line.capacitors = Series::E6;
+    window->Apply(line);
+    EXPECT_EQ(Field(1)->text(), QStringLiteral("25"));
+    EXPECT_EQ(Find<QComboBox>("capacitors")->currentText(), QStringLiteral("E6"));
+    EXPECT_TRUE(Value(1, 2).contains(QStringLiteral("(E6)"))) << Value(1, 2).toStdString();
 }
 
 TEST_F(CheckWindowTest, F1OpensTheHelpFileOrSaysItIsMissing) {
