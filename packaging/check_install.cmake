@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quellarin project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build tree into a staging folder, as a package build does, and checks the result:
 # the program and its help file share a folder, bin/quellarin is a relative link that resolves
 # to the program, and the desktop entry, metadata, icons, manual page, copyright and changelog

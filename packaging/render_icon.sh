@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quellarin project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the 32x32 PNG program icon from app/pictures/program_icon.svg. The PNG is kept in
 # the repository so that building and packaging need no SVG renderer; run this script again
 # after changing the SVG. It uses rsvg-convert from the Debian package librsvg2-bin.

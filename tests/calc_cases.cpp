@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs a table of calculate commands through the same command the window runs and compares the
 // captions, the message and the visibility of the results with the table.
 //

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quellarin project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds "Help for Quellarin.chm" from the help sources. Run by the quellarin_help
 # target as `cmake -P`; help/CMakeLists.txt passes these variables:
 #

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How the windows look on a real desktop: menu-bar captions that stay readable, one font for
 // every window of the program, ink that follows a dark theme, the About window's bevel and its
 // white face, and the names a screen reader reads.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A whole session with the real boxes and dialogs leaves nothing in the user's home folder: the
 // program keeps no settings and no dialog history.
 

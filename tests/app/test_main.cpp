@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // GoogleTest with a QApplication, set up as the program sets itself up.
 
 #include <QApplication>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Speed of one whole calculation and of checking a very long text.
 
 #include <benchmark/benchmark.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Speed of turning a report with a very long field into its Windows-1251 bytes.
 
 #include <benchmark/benchmark.h>

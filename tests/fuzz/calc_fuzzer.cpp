@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer target over reading, checking and formatting.
 //
 // Input: the first byte picks the decimal separator and the formatting parameters, the rest is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // startup_probe: times how long a program takes from exec to mapping its first top-level window
 // on the X display, then how much resident memory it holds a little later.
 //
