@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quellarin project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "long_time.h"
+#include "about/long_time.h"
 
 namespace quellarin {
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quellarin project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "status_hints.h"
+#include "app/status_hints.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Quellarin project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "design_equations.h"
+#include "calc/design_equations.h"
 
-#include "extended.h"
+#include "calc/extended.h"
 
 namespace quellarin {
 

@@ -10,7 +10,7 @@
 // depend on those exact singles, so the constants and the order of operations are part of the
 // result, not a matter of style.
 
-#include "design_inputs.h"
+#include "calc/design_inputs.h"
 
 namespace quellarin {
 

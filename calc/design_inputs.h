@@ -12,13 +12,13 @@
 // number is rounded twice, as the calculator always did. The decimal separator is passed in by
 // the caller; nothing here looks at the machine's regional settings.
 
+#include "calc/field_captions.h"
+
 #include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
-
-#include "field_captions.h"
 
 namespace quellarin {
 

@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Quellarin project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "result_format.h"
+#include "calc/result_format.h"
+
+#include "calc/extended.h"
 
 #include <gmp.h>
 #include <mpfr.h>
@@ -12,8 +14,6 @@
 #include <cstdint>
 #include <limits>
 #include <vector>
-
-#include "extended.h"
 
 namespace quellarin {
 

@@ -11,12 +11,12 @@
 // Three results have a lowest tier that is a message instead: such a circuit cannot be built,
 // and formatting stops there.
 
+#include "calc/design_equations.h"
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "design_equations.h"
 
 namespace quellarin {
 

@@ -6,9 +6,9 @@
 # are in place.
 #
 # cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DPREFIX=/usr -DPROGRAM_DIR=lib/quellarin -DBIN_DIR=bin
-#       -DDATA_DIR=share -DAPP_ID=... -P check_install.cmake
+#       -DDATA_DIR=share -DAPP_ID=... -DHELP_FILE=... -P check_install.cmake
 
-foreach(var IN ITEMS BUILD_DIR STAGE_DIR PREFIX PROGRAM_DIR BIN_DIR DATA_DIR APP_ID)
+foreach(var IN ITEMS BUILD_DIR STAGE_DIR PREFIX PROGRAM_DIR BIN_DIR DATA_DIR APP_ID HELP_FILE)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "check_install.cmake: ${var} is not set")
     endif()
@@ -34,7 +34,7 @@ set(link "${root}/${BIN_DIR}/quellarin")
 
 foreach(file IN ITEMS
         "${program}"
-        "${root}/${PROGRAM_DIR}/Help for Quellarin.chm"
+        "${root}/${PROGRAM_DIR}/${HELP_FILE}"
         "${root}/${DATA_DIR}/applications/${APP_ID}.desktop"
         "${root}/${DATA_DIR}/metainfo/${APP_ID}.metainfo.xml"
         "${root}/${DATA_DIR}/icons/hicolor/scalable/apps/${APP_ID}.svg"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quellarin project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "fixed_window.h"
+#include "widgets/fixed_window.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -32,6 +32,10 @@ QByteArray InkedSvg(const QString& resource, const QColor& ink);
 // asks for.
 QIcon InkedIcon(const QString& resource, const QColor& ink);
 
+// Gives `window` the icon of the SVG `resource` with its black drawn in the window's text colour,
+// now and again whenever the window's palette changes: a dark theme gets a light drawing.
+void UseInkedWindowIcon(QWidget& window, const QString& resource);
+
 class SvgPicture : public QWidget {
     Q_OBJECT
 

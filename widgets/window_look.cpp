@@ -1,12 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Quellarin project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "window_look.h"
+#include "widgets/window_look.h"
 
-#include <qdrawutil.h>
 #include <QImage>
 #include <QPainter>
 #include <QStyleOptionMenuItem>
+
+#include <qdrawutil.h>
 
 #include <algorithm>
 #include <cstdlib>

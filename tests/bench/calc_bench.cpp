@@ -3,13 +3,13 @@
 
 // Speed of one whole calculation and of checking a very long text.
 
+#include "calc/design_equations.h"
+#include "calc/design_inputs.h"
+#include "calc/result_format.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
-
-#include "design_equations.h"
-#include "design_inputs.h"
-#include "result_format.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 // Speed of turning a report with a very long field into its Windows-1251 bytes.
 
+#include "report/report.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "report.h"
 
 namespace {
 

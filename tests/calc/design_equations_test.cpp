@@ -1,14 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Quellarin project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "design_equations.h"
+#include "calc/design_equations.h"
+#include "calc/design_inputs.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
-
-#include "design_inputs.h"
 
 namespace quellarin {
 namespace {

@@ -1,11 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Quellarin project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "general_format.h"
+#include "calc/design_inputs.h"
+#include "calc/general_format.h"
 
 #include <gtest/gtest.h>
-
-#include "design_inputs.h"
 
 namespace quellarin {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quellarin project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "result_format.h"
+#include "calc/result_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Quellarin project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "calc/design_inputs.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
-
-#include "design_inputs.h"
 
 namespace quellarin {
 namespace {

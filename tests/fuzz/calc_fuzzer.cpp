@@ -8,6 +8,10 @@
 // designed messages; an accepted record formats into five plain numbers in label order or stops
 // with one of the three designed messages; FormatFixed and RoundToDecimals take any value.
 
+#include "calc/design_equations.h"
+#include "calc/design_inputs.h"
+#include "calc/result_format.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,10 +19,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "design_equations.h"
-#include "design_inputs.h"
-#include "result_format.h"
 
 namespace {
 

@@ -18,6 +18,11 @@
 // Exit status: 0 measured; 1 bad usage or no display; 2 no window within TIMEOUT_MS (default
 // 10000); 3 the program ended before mapping a window or before its memory was read.
 
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -27,12 +32,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-
-#include <poll.h>
-#include <sys/mman.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 

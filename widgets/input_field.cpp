@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quellarin project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "input_field.h"
+#include "widgets/input_field.h"
 
 #include <QAction>
 #include <QClipboard>
