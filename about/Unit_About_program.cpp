@@ -118,9 +118,13 @@ enum class AboutKind {
     Clock,  // the time of day, large, centred and navy, under a cross-hair
 };
 
+// A member of the window that holds a `Control`.
+template <typename Control>
+using Member = Control* T::*;
+
 // The member a row fills, of the type its kind makes.
-using AboutMember = std::variant<QFrame* T::*, ClickableLabel* T::*, ClickablePicture* T::*,
-                                 QPlainTextEdit* T::*, QLabel* T::*>;
+using AboutMember = std::variant<Member<QFrame>, Member<ClickableLabel>, Member<ClickablePicture>,
+                                 Member<QPlainTextEdit>, Member<QLabel>>;
 
 struct AboutControlDesign {
     AboutMember member;
@@ -137,21 +141,21 @@ std::vector<AboutControlDesign> AboutControls(const QUrl& site) {
     using K = AboutKind;
     const QString closeHint = QStringLiteral("Закрыть окно");
     return {
-        {&T::Bevel_About_program, "Bevel_About_program", K::Bevel, {0, 0, 537, 345}},
-        {&T::Label1_About_program, "Label1_About_program", K::Link, {188, 249, 164, 19},
+        {&T::Bevel_About_program, "Bevel_About_program", K::Bevel, QRect(0, 0, 537, 345)},
+        {&T::Label1_About_program, "Label1_About_program", K::Link, QRect(188, 249, 164, 19),
          site.host(), QStringLiteral("Посетить сайт автора"), &T::Label1_About_programClick},
-        {&T::Image1_About_program, "Image1_About_program", K::Arrow, {136, 280, 49, 49},
+        {&T::Image1_About_program, "Image1_About_program", K::Arrow, QRect(136, 280, 49, 49),
          QStringLiteral(":/pictures/about_arrow_right.svg"), closeHint,
          &T::Image1_About_programClick},
-        {&T::Image2_About_program, "Image2_About_program", K::Arrow, {352, 280, 49, 49},
+        {&T::Image2_About_program, "Image2_About_program", K::Arrow, QRect(352, 280, 49, 49),
          QStringLiteral(":/pictures/about_arrow_left.svg"), closeHint,
          &T::Image2_About_programClick},
-        {&T::Memo_About_program_1, "Memo_About_program_1", K::Memo, {8, 8, 521, 97},
+        {&T::Memo_About_program_1, "Memo_About_program_1", K::Memo, QRect(8, 8, 521, 97),
          T::AboutLines(site).join(u'\n')},
-        {&T::Memo_About_program_2, "Memo_About_program_2", K::Memo, {8, 112, 521, 129},
+        {&T::Memo_About_program_2, "Memo_About_program_2", K::Memo, QRect(8, 112, 521, 129),
          T::RequirementLines().join(u'\n')},
         {&T::StaticText1_About_program, "StaticText1_About_program", K::Clock,
-         {192, 288, 153, 31}, QStringLiteral("Время"), QStringLiteral("Системное время")},
+         QRect(192, 288, 153, 31), QStringLiteral("Время"), QStringLiteral("Системное время")},
     };
 }
 
@@ -164,7 +168,7 @@ QWidget* MakeControl(const AboutControlDesign& design, T& window) {
             auto* bevel = new QFrame(&window);
             bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             bevel->setLineWidth(1);
-            return window.*std::get<QFrame* T::*>(design.member) = bevel;
+            return window.*std::get<Member<QFrame>>(design.member) = bevel;
         }
         case AboutKind::Link: {
             auto* link = new ClickableLabel(design.text, &window);
@@ -177,13 +181,13 @@ QWidget* MakeControl(const AboutControlDesign& design, T& window) {
             link->setPalette(blue);
             link->setCursor(Qt::PointingHandCursor);
             QObject::connect(link, &ClickableLabel::clicked, &window, design.click);
-            return window.*std::get<ClickableLabel* T::*>(design.member) = link;
+            return window.*std::get<Member<ClickableLabel>>(design.member) = link;
         }
         case AboutKind::Arrow: {
             auto* arrow = new ClickablePicture(design.text, &window);
             arrow->setCursor(Qt::PointingHandCursor);
             QObject::connect(arrow, &ClickablePicture::clicked, &window, design.click);
-            return window.*std::get<ClickablePicture* T::*>(design.member) = arrow;
+            return window.*std::get<Member<ClickablePicture>>(design.member) = arrow;
         }
         case AboutKind::Memo: {
             auto* memo = new QPlainTextEdit(&window);
@@ -193,7 +197,7 @@ QWidget* MakeControl(const AboutControlDesign& design, T& window) {
             memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             memo->setPlainText(design.text);
-            return window.*std::get<QPlainTextEdit* T::*>(design.member) = memo;
+            return window.*std::get<Member<QPlainTextEdit>>(design.member) = memo;
         }
         case AboutKind::Clock: {
             auto* clock = new QLabel(design.text, &window);
@@ -203,7 +207,7 @@ QWidget* MakeControl(const AboutControlDesign& design, T& window) {
             navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
             clock->setPalette(navy);
             clock->setCursor(Qt::CrossCursor);
-            return window.*std::get<QLabel* T::*>(design.member) = clock;
+            return window.*std::get<Member<QLabel>>(design.member) = clock;
         }
     }
     return nullptr;

@@ -3,9 +3,9 @@
 
 // Start-up: the application object, its title, the main window, the message loop.
 
+#include "app/Unit_Quellarin.h"
 #include "app/dialogs.h"
 #include "app/start_up.h"
-#include "app/Unit_Quellarin.h"
 #include "generated/build_config.h"
 
 #include <QApplication>

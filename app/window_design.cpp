@@ -45,33 +45,37 @@ enum class ControlKind {
     Picture,   // an SVG picture, drawn at its natural size in the window's text colour
 };
 
+// A member of MainWindowControls that holds a `Control`.
+template <typename Control>
+using Member = Control* C::*;
+
 // The member a row fills, of the type its kind makes.
 using ControlMember =
-    std::variant<QGroupBox* C::*, QLabel* C::*, InputField* C::*, SvgPicture* C::*>;
+    std::variant<Member<QGroupBox>, Member<QLabel>, Member<InputField>, Member<SvgPicture>>;
 
 struct ControlDesign {
     ControlMember member;
     const char* name;  // design name, also the object name
     ControlKind kind;
-    QGroupBox* C::*parent;  // the enclosing group box; nullptr: the client area
-    QRect geometry;         // labels and results take only the position: their width follows the text
-    QString text;           // group box: its words; picture: the SVG resource; others: the start text
-    QString hint;           // the status-bar hint
-    QLabel* C::*caption = nullptr;     // fields and results: the label that names them
+    Member<QGroupBox> parent;  // the enclosing group box; nullptr: the client area
+    QRect geometry;  // labels and results take only the position: their width follows the text
+    QString text;    // group box: its words; picture: the SVG resource; others: the start text
+    QString hint;    // the status-bar hint
+    Member<QLabel> caption = nullptr;  // fields and results: the label that names them
     WindowCommand onChange = nullptr;  // fields: the command a change of the text runs
 };
 
 enum class MenuItemKind { Menu, Action, Separator };
 
 // The member a row fills: a menu, or an item of one.
-using MenuMember = std::variant<QMenu* C::*, QAction* C::*>;
+using MenuMember = std::variant<Member<QMenu>, Member<QAction>>;
 
 struct MenuItemDesign {
     MenuMember member;
     const char* name;  // design name, also the object name
     MenuItemKind kind;
-    QMenu* C::*menu;  // the menu that holds it; nullptr: the menu bar
-    QString caption;  // with the "&" before the accelerator letter
+    Member<QMenu> menu;  // the menu that holds it; nullptr: the menu bar
+    QString caption;     // with the "&" before the accelerator letter
     QKeySequence shortcut;
     QString hint;
     QString picture;                  // name of the SVG picture under :/pictures/, without ".svg"
@@ -100,36 +104,38 @@ std::vector<ControlDesign> MakeControlTable() {
     const QString collector = QStringLiteral("Сопротивления резисторов R1 и R4, Ом");
     const QString base = QStringLiteral("Сопротивления резисторов R2 и R3, кОм");
     return std::vector<ControlDesign>{
-        {&C::GroupBox1, "GroupBox1", K::GroupBox, nullptr, {8, 6, 409, 86}, inputs, inputs},
-        {&C::Label1, "Label1", K::Label, &C::GroupBox1, {8, 16, 0, 0}, gain, gain},
-        {&C::Label2, "Label2", K::Label, &C::GroupBox1, {8, 32, 0, 0}, current, current},
-        {&C::Label3, "Label3", K::Label, &C::GroupBox1, {8, 48, 0, 0}, voltage, voltage},
-        {&C::Label4, "Label4", K::Label, &C::GroupBox1, {8, 64, 0, 0}, frequency, frequency},
-        {&C::Edit1, "Edit1", K::Field, &C::GroupBox1, {280, 14, 121, 17}, zero, gain, &C::Label1,
-         &W::Edit1Change},
-        {&C::Edit2, "Edit2", K::Field, &C::GroupBox1, {280, 30, 121, 17}, zero, current,
+        {&C::GroupBox1, "GroupBox1", K::GroupBox, nullptr, QRect(8, 6, 409, 86), inputs, inputs},
+        {&C::Label1, "Label1", K::Label, &C::GroupBox1, QRect(8, 16, 0, 0), gain, gain},
+        {&C::Label2, "Label2", K::Label, &C::GroupBox1, QRect(8, 32, 0, 0), current, current},
+        {&C::Label3, "Label3", K::Label, &C::GroupBox1, QRect(8, 48, 0, 0), voltage, voltage},
+        {&C::Label4, "Label4", K::Label, &C::GroupBox1, QRect(8, 64, 0, 0), frequency, frequency},
+        {&C::Edit1, "Edit1", K::Field, &C::GroupBox1, QRect(280, 14, 121, 17), zero, gain,
+         &C::Label1, &W::Edit1Change},
+        {&C::Edit2, "Edit2", K::Field, &C::GroupBox1, QRect(280, 30, 121, 17), zero, current,
          &C::Label2, &W::Edit1Change},
-        {&C::Edit3, "Edit3", K::Field, &C::GroupBox1, {280, 46, 121, 17}, zero, voltage,
+        {&C::Edit3, "Edit3", K::Field, &C::GroupBox1, QRect(280, 46, 121, 17), zero, voltage,
          &C::Label3, &W::Edit1Change},
-        {&C::Edit4, "Edit4", K::Field, &C::GroupBox1, {280, 62, 121, 17}, zero, frequency,
+        {&C::Edit4, "Edit4", K::Field, &C::GroupBox1, QRect(280, 62, 121, 17), zero, frequency,
          &C::Label4, &W::Edit1Change},
-        {&C::GroupBox2, "GroupBox2", K::GroupBox, nullptr, {8, 97, 409, 103}, results, results},
-        {&C::Label5, "Label5", K::Label, &C::GroupBox2, {8, 16, 0, 0}, cutoff, cutoff},
-        {&C::Label6, "Label6", K::Label, &C::GroupBox2, {8, 32, 0, 0}, capacitance, capacitance},
-        {&C::Label7, "Label7", K::Label, &C::GroupBox2, {8, 48, 0, 0}, supply, supply},
-        {&C::Label8, "Label8", K::Label, &C::GroupBox2, {8, 64, 0, 0}, collector, collector},
-        {&C::Label9, "Label9", K::Label, &C::GroupBox2, {8, 80, 0, 0}, base, base},
-        {&C::Label10, "Label10", K::Result, &C::GroupBox2, {280, 16, 0, 0}, zero, cutoff,
+        {&C::GroupBox2, "GroupBox2", K::GroupBox, nullptr, QRect(8, 97, 409, 103), results,
+         results},
+        {&C::Label5, "Label5", K::Label, &C::GroupBox2, QRect(8, 16, 0, 0), cutoff, cutoff},
+        {&C::Label6, "Label6", K::Label, &C::GroupBox2, QRect(8, 32, 0, 0), capacitance,
+         capacitance},
+        {&C::Label7, "Label7", K::Label, &C::GroupBox2, QRect(8, 48, 0, 0), supply, supply},
+        {&C::Label8, "Label8", K::Label, &C::GroupBox2, QRect(8, 64, 0, 0), collector, collector},
+        {&C::Label9, "Label9", K::Label, &C::GroupBox2, QRect(8, 80, 0, 0), base, base},
+        {&C::Label10, "Label10", K::Result, &C::GroupBox2, QRect(280, 16, 0, 0), zero, cutoff,
          &C::Label5},
-        {&C::Label11, "Label11", K::Result, &C::GroupBox2, {280, 32, 0, 0}, zero, capacitance,
+        {&C::Label11, "Label11", K::Result, &C::GroupBox2, QRect(280, 32, 0, 0), zero, capacitance,
          &C::Label6},
-        {&C::Label12, "Label12", K::Result, &C::GroupBox2, {280, 48, 0, 0}, zero, supply,
+        {&C::Label12, "Label12", K::Result, &C::GroupBox2, QRect(280, 48, 0, 0), zero, supply,
          &C::Label7},
-        {&C::Label13, "Label13", K::Result, &C::GroupBox2, {280, 64, 0, 0}, zero, collector,
+        {&C::Label13, "Label13", K::Result, &C::GroupBox2, QRect(280, 64, 0, 0), zero, collector,
          &C::Label8},
-        {&C::Label14, "Label14", K::Result, &C::GroupBox2, {280, 80, 0, 0}, zero, base,
+        {&C::Label14, "Label14", K::Result, &C::GroupBox2, QRect(280, 80, 0, 0), zero, base,
          &C::Label9},
-        {&C::Image1, "Image1", K::Picture, nullptr, {424, 11, 209, 188},
+        {&C::Image1, "Image1", K::Picture, nullptr, QRect(424, 11, 209, 188),
          QStringLiteral(":/pictures/circuit.svg"),
          QStringLiteral(
              "Принципиальная схема симметричного мультивибратора на биполярных транзисторах")},
@@ -148,8 +154,8 @@ std::vector<MenuItemDesign> MakeMenuTable() {
          S("&Рассчитать!"), QKeySequence(Qt::Key_F9), S("Рассчитать!"), S("menu_calculate"),
          &W::Menu_To_calculateClick},
         {&C::Menu_N1, "Menu_N1", K::Separator, &C::Menu_Calculation, {}, none, {}, {}},
-        {&C::Menu_To_save, "Menu_To_save", K::Action, &C::Menu_Calculation,
-         S("Со&хранить как..."), QKeySequence(Qt::CTRL | Qt::Key_S),
+        {&C::Menu_To_save, "Menu_To_save", K::Action, &C::Menu_Calculation, S("Со&хранить как..."),
+         QKeySequence(Qt::CTRL | Qt::Key_S),
          S("Сохранить исходные данные и результаты расчёта в текстовый файл"), S("menu_save"),
          &W::Menu_To_saveClick},
         {&C::Menu_N2, "Menu_N2", K::Separator, &C::Menu_Calculation, {}, none, {}, {}},
@@ -159,8 +165,8 @@ std::vector<MenuItemDesign> MakeMenuTable() {
         {&C::Menu_Options, "Menu_Options", K::Menu, nullptr, S("Оп&ции"), none, S("Опции"),
          S("menu_options")},
         {&C::Menu_Clearing_of_data, "Menu_Clearing_of_data", K::Action, &C::Menu_Options,
-         S("О&чистка данных"), QKeySequence(Qt::Key_Delete), S("Очистка данных"),
-         S("menu_clear"), &W::Menu_Clearing_of_dataClick},
+         S("О&чистка данных"), QKeySequence(Qt::Key_Delete), S("Очистка данных"), S("menu_clear"),
+         &W::Menu_Clearing_of_dataClick},
         {&C::Menu_Examples, "Menu_Examples", K::Menu, &C::Menu_Options, S("Пр&имеры"), none,
          S("Примеры"), S("menu_examples")},
         {&C::Menu_The_low_frequency_multivibrator, "Menu_The_low_frequency_multivibrator",
@@ -176,22 +182,22 @@ std::vector<MenuItemDesign> MakeMenuTable() {
          QKeySequence(Qt::Key_F6), S("Высокочастотный мультивибратор"), S("menu_example_high"),
          &W::Menu_The_high_frequency_multivibratorClick},
 
-        {&C::Menu_The_information, "Menu_The_information", K::Menu, nullptr, S("Спр&авка"),
-         none, S("Справка"), S("menu_information")},
+        {&C::Menu_The_information, "Menu_The_information", K::Menu, nullptr, S("Спр&авка"), none,
+         S("Справка"), S("menu_information")},
         {&C::Menu_File_of_the_information, "Menu_File_of_the_information", K::Action,
          &C::Menu_The_information, S("Файл &справки"), QKeySequence(Qt::Key_F1),
          S("Открыть файл справки"), S("menu_help_file"), &W::Menu_File_of_the_informationClick},
         {&C::Menu_N3, "Menu_N3", K::Separator, &C::Menu_The_information, {}, none, {}, {}},
         {&C::Menu_To_visit_a_site, "Menu_To_visit_a_site", K::Action, &C::Menu_The_information,
-         S("Пос&етить сайт"), QKeySequence(Qt::Key_F2), S("Посетить сайт автора"),
-         S("menu_site"), &W::Menu_To_visit_a_siteClick},
+         S("Пос&етить сайт"), QKeySequence(Qt::Key_F2), S("Посетить сайт автора"), S("menu_site"),
+         &W::Menu_To_visit_a_siteClick},
         {&C::Menu_To_visit_a_forum, "Menu_To_visit_a_forum", K::Action, &C::Menu_The_information,
          S("Посетить &форум"), QKeySequence(Qt::Key_F3), S("Посетить форум (ответы на вопросы)"),
          S("menu_forum"), &W::Menu_To_visit_a_forumClick},
         {&C::Menu_N4, "Menu_N4", K::Separator, &C::Menu_The_information, {}, none, {}, {}},
-        {&C::Menu_About_the_program, "Menu_About_the_program", K::Action,
-         &C::Menu_The_information, S("&О программе..."), QKeySequence(Qt::CTRL | Qt::Key_F1),
-         S("О программе"), S("menu_about"), &W::Menu_About_the_programClick},
+        {&C::Menu_About_the_program, "Menu_About_the_program", K::Action, &C::Menu_The_information,
+         S("&О программе..."), QKeySequence(Qt::CTRL | Qt::Key_F1), S("О программе"),
+         S("menu_about"), &W::Menu_About_the_programClick},
     };
 }
 
@@ -219,7 +225,7 @@ QWidget* MakeControl(const ControlDesign& design, QWidget* parent, C& made) {
                 QStringLiteral("  ") + design.text + QStringLiteral("  "), parent);
             box->setGeometry(design.geometry);
             box->setAccessibleName(design.text);
-            return made.*std::get<QGroupBox* C::*>(design.member) = box;
+            return made.*std::get<Member<QGroupBox>>(design.member) = box;
         }
         case ControlKind::Label:
         case ControlKind::Result: {
@@ -233,7 +239,7 @@ QWidget* MakeControl(const ControlDesign& design, QWidget* parent, C& made) {
                 // caption.
                 label->setAccessibleDescription(design.hint);
             }
-            return made.*std::get<QLabel* C::*>(design.member) = label;
+            return made.*std::get<Member<QLabel>>(design.member) = label;
         }
         case ControlKind::Field: {
             auto* field = new InputField(design.text, parent);
@@ -241,13 +247,13 @@ QWidget* MakeControl(const ControlDesign& design, QWidget* parent, C& made) {
             field->setToolTip(design.hint);
             // Without a name of its own a field would be announced by its group box's title.
             field->setAccessibleName(design.hint);
-            return made.*std::get<InputField* C::*>(design.member) = field;
+            return made.*std::get<Member<InputField>>(design.member) = field;
         }
         case ControlKind::Picture: {
             auto* picture = new SvgPicture(design.text, parent, Ink::WindowText);
             picture->setGeometry(design.geometry);
             picture->setAccessibleName(design.hint);
-            return made.*std::get<SvgPicture* C::*>(design.member) = picture;
+            return made.*std::get<Member<SvgPicture>>(design.member) = picture;
         }
     }
     return nullptr;
@@ -267,9 +273,8 @@ void BuildControls(QMainWindow& window, QWidget& client, WindowCommands* command
                 firstField = control;
             if (commands != nullptr && design.onChange != nullptr) {
                 QObject::connect(static_cast<InputField*>(control), &QLineEdit::textChanged,
-                                 &window, [commands, command = design.onChange] {
-                                     commands->Run(command);
-                                 });
+                                 &window,
+                                 [commands, command = design.onChange] { commands->Run(command); });
             }
         }
     }
@@ -293,7 +298,7 @@ void BuildMenu(QMainWindow& window, WindowCommands* commands, C& made) {
                 QWidget* owner = holder != nullptr ? static_cast<QWidget*>(holder) : &window;
                 auto* menu = new QMenu(design.caption, owner);
                 menu->setObjectName(QString::fromLatin1(design.name));
-                made.*std::get<QMenu* C::*>(design.member) = menu;
+                made.*std::get<Member<QMenu>>(design.member) = menu;
                 action = holder != nullptr ? holder->addMenu(menu) : bar->addMenu(menu);
                 action->setIcon(Picture(design.picture));
                 break;
@@ -302,16 +307,15 @@ void BuildMenu(QMainWindow& window, WindowCommands* commands, C& made) {
                 action = holder->addAction(Picture(design.picture), design.caption);
                 action->setShortcut(design.shortcut);
                 if (commands != nullptr && design.command != nullptr) {
-                    QObject::connect(action, &QAction::triggered, &window,
-                                     [commands, command = design.command] {
-                                         commands->Run(command);
-                                     });
+                    QObject::connect(
+                        action, &QAction::triggered, &window,
+                        [commands, command = design.command] { commands->Run(command); });
                 }
-                made.*std::get<QAction* C::*>(design.member) = action;
+                made.*std::get<Member<QAction>>(design.member) = action;
                 break;
             case MenuItemKind::Separator:
                 action = holder->addSeparator();
-                made.*std::get<QAction* C::*>(design.member) = action;
+                made.*std::get<Member<QAction>>(design.member) = action;
                 break;
         }
         action->setObjectName(QString::fromLatin1(design.name));

@@ -41,8 +41,7 @@ protected:
 
 private:
     void Apply() {
-        window_.setWindowIcon(
-            InkedIcon(resource_, window_.palette().color(QPalette::WindowText)));
+        window_.setWindowIcon(InkedIcon(resource_, window_.palette().color(QPalette::WindowText)));
     }
 
     QWidget& window_;

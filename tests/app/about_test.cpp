@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Quellarin project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "about/long_time.h"
 #include "about/Unit_About_program.h"
+#include "about/long_time.h"
 #include "app/Unit_Quellarin.h"
 #include "generated/build_config.h"
 #include "tests/app/recording_dialogs.h"

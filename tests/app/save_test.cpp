@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Quellarin project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/save_file_dialog.h"
 #include "app/Unit_Quellarin.h"
+#include "app/save_file_dialog.h"
 #include "report/report.h"
 #include "tests/app/recording_dialogs.h"
 #include "tests/app/window_fixture.h"
@@ -42,9 +42,9 @@ const QString kCannotWrite = QStringLiteral(
 // fields and labels.
 QByteArray ExpectedReport(const QStringList& t) {
     const auto encoded = [&t](qsizetype i) { return EncodeWindows1251(t[i].toStdString()); };
-    return QByteArray::fromStdString(testing::ExpectedReport(
-        {encoded(0), encoded(1), encoded(2), encoded(3)},
-        {encoded(4), encoded(5), encoded(6), encoded(7), encoded(8)}));
+    return QByteArray::fromStdString(
+        testing::ExpectedReport({encoded(0), encoded(1), encoded(2), encoded(3)},
+                                {encoded(4), encoded(5), encoded(6), encoded(7), encoded(8)}));
 }
 
 const QStringList kStartUpTexts = {"0", "0", "0", "0", "0", "0", "0", "0", "0"};

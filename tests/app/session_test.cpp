@@ -4,8 +4,8 @@
 // A whole session with the real boxes and dialogs leaves nothing in the user's home folder: the
 // program keeps no settings and no dialog history.
 
-#include "app/dialogs.h"
 #include "app/Unit_Quellarin.h"
+#include "app/dialogs.h"
 #include "tests/app/window_fixture.h"
 #include "tests/support/test_support.h"
 

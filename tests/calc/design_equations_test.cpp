@@ -29,7 +29,9 @@ struct EquationCase {
 };
 
 // The expected bits are the singles named by the nine-digit decimals of the design table.
-void PrintTo(const EquationCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EquationCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const EquationCase kCases[] = {
     {"LowFrequencyExample",

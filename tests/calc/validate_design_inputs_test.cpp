@@ -47,7 +47,9 @@ struct ValidationCase {
 #define OK2 "8"
 #define OK3 "7"
 
-void PrintTo(const ValidationCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ValidationCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const ValidationCase kCases[] = {
     {"Edit1NotANumber", {"abc", OK2, OK3, "10"}, 0, kNotANumber},

@@ -18,13 +18,13 @@
 // Exit status: 0 measured; 1 bad usage or no display; 2 no window within TIMEOUT_MS (default
 // 10000); 3 the program ended before mapping a window or before its memory was read.
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 #include <cerrno>
 #include <csignal>
@@ -179,8 +179,8 @@ int main(int argc, char** argv) {
     XSync(display, False);  // watching before the program starts
 
     // The child's time stamp, taken just before exec, reaches the parent through shared memory.
-    auto* execTime = static_cast<timespec*>(mmap(nullptr, sizeof(timespec), PROT_READ | PROT_WRITE,
-                                                 MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    auto* execTime = static_cast<timespec*>(
+        mmap(nullptr, sizeof(timespec), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     if (execTime == MAP_FAILED) {
         std::perror("startup_probe: mmap");
         return 1;
@@ -212,8 +212,7 @@ int main(int argc, char** argv) {
             break;
         }
         if (Ended(pid)) {
-            std::fprintf(stderr, "startup_probe: %s ended before mapping a window\n",
-                         argv[optind]);
+            std::fprintf(stderr, "startup_probe: %s ended before mapping a window\n", argv[optind]);
             return 3;
         }
         if (NowMs() - start > static_cast<double>(timeoutMs)) {
@@ -237,14 +236,14 @@ int main(int argc, char** argv) {
     const long rss = ResidentKib(pid);
     const double elapsed = mappedAt - Milliseconds(*execTime);
     if (verbose) {
-        std::fprintf(stderr, "startup_probe: exec at %.3f ms, mapped at %.3f ms (CLOCK_MONOTONIC)\n",
+        std::fprintf(stderr,
+                     "startup_probe: exec at %.3f ms, mapped at %.3f ms (CLOCK_MONOTONIC)\n",
                      Milliseconds(*execTime), mappedAt);
     }
     Stop(pid);
     XCloseDisplay(display);
     if (rss < 0) {
-        std::fprintf(stderr, "startup_probe: %s ended before its memory was read\n",
-                     argv[optind]);
+        std::fprintf(stderr, "startup_probe: %s ended before its memory was read\n", argv[optind]);
         return 3;
     }
     std::printf("%.2f %ld\n", elapsed, rss);
