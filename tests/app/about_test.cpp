@@ -23,8 +23,6 @@
 namespace quellarin {
 namespace {
 
-using testing::RecordingDialogs;
-
 TEST(LongTime, FollowsTheRegionalSettings) {
     struct Case {
         const char* locale;

@@ -93,10 +93,10 @@ TEST_F(HelpAndLinks, F2AndF3OpenTheSiteAndTheForumOfTheBuild) {
     // The forum: a host, the path "/userforum/" and the one query key "owner", with a value.
     EXPECT_TRUE(forum.isValid()) << forum.errorString().toStdString();
     EXPECT_FALSE(forum.host().isEmpty());
-    EXPECT_EQ(forum.path(), "/userforum/");
+    EXPECT_EQ(forum.path().toStdString(), "/userforum/");
     const QList<std::pair<QString, QString>> query = QUrlQuery(forum).queryItems();
     ASSERT_EQ(query.size(), 1);
-    EXPECT_EQ(query.first().first, "owner");
+    EXPECT_EQ(query.first().first.toStdString(), "owner");
     EXPECT_FALSE(query.first().second.isEmpty());
 }
 

@@ -29,8 +29,6 @@
 namespace quellarin {
 namespace {
 
-using testing::RecordingDialogs;
-
 // The decimal separator the regional settings of this run give (set by the test's environment).
 QString Separator() {
     const QByteArray expected = qgetenv("QUELLARIN_EXPECTED_SEPARATOR");
