@@ -3,13 +3,13 @@
 
 #include "check/check_json.h"
 
+#include "check/check_options.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <vector>
-
-#include "check/check_options.h"
 
 namespace quellarin {
 namespace {

@@ -12,11 +12,11 @@
 // typed, the same single); texts are escaped so that any input, control characters and invalid
 // UTF-8 included, gives valid JSON.
 
-#include <string>
-#include <string_view>
-
 #include "check/check_text.h"
 #include "check/design_check.h"
+
+#include <string>
+#include <string_view>
 
 namespace quellarin {
 

@@ -3,9 +3,9 @@
 
 #include "check/check_options.h"
 
-#include <limits>
-
 #include "calc/design_inputs.h"
+
+#include <limits>
 
 namespace quellarin {
 

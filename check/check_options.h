@@ -11,13 +11,13 @@
 //
 // That Uбэ lies below Uип can only be told once the design is computed: RunDesignCheck says so.
 
+#include "check/design_check.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
-
-#include "check/design_check.h"
 
 namespace quellarin {
 

@@ -10,13 +10,13 @@
 //
 // The first message on the way ends it: a field's, then an option's, then the design's own.
 
-#include <array>
-#include <string>
-#include <string_view>
-
 #include "check/check_options.h"
 #include "check/check_text.h"
 #include "check/design_check.h"
+
+#include <array>
+#include <string>
+#include <string_view>
 
 namespace quellarin {
 

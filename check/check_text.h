@@ -9,12 +9,12 @@
 //   DesignCheck + separator --each row's value function--> "1,6 кОм (E24), отклонение −0,4 %"
 //   CheckSource + DesignCheck --CheckText--> the whole check as plain text
 
+#include "check/design_check.h"
+
 #include <array>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include "check/design_check.h"
 
 namespace quellarin {
 

@@ -3,12 +3,12 @@
 
 #include "check/command_line.h"
 
-#include <algorithm>
-
 #include "check/check_json.h"
 #include "check/report_file.h"
 #include "check/separator.h"
-#include "quellarin_version.h"
+#include "generated/build_config.h"
+
+#include <algorithm>
 
 namespace quellarin {
 namespace {

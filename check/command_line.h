@@ -14,6 +14,8 @@
 // Exit status: 0 the check was made (or help/version shown), 1 the inputs were refused (the
 // message on `err`), 2 bad usage (a short usage on `err`).
 
+#include "check/check_request.h"
+
 #include <array>
 #include <optional>
 #include <ostream>
@@ -22,8 +24,6 @@
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include "check/check_request.h"
 
 namespace quellarin {
 

@@ -3,13 +3,13 @@
 
 #include "check/design_check.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "calc/design_inputs.h"
 #include "calc/result_format.h"
 #include "check/check_options.h"
 #include "check/quantity_format.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace quellarin {
 namespace {

@@ -22,14 +22,14 @@
 //
 // Everything but the choice of parts is double precision; the design's singles enter exactly.
 
+#include "calc/design_equations.h"
+#include "check/series.h"
+
 #include <array>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include "calc/design_equations.h"
-#include "check/series.h"
 
 namespace quellarin {
 

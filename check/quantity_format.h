@@ -10,10 +10,10 @@
 //
 // Digits come from std::to_chars, which never looks at the C locale.
 
+#include "check/series.h"
+
 #include <string>
 #include <string_view>
-
-#include "check/series.h"
 
 namespace quellarin {
 

@@ -12,13 +12,13 @@
 // kilobyte plus the field texts, so anything larger is refused before it is read. A FIFO or a
 // device is refused without waiting for it (O_NONBLOCK, then fstat on what was opened).
 
+#include "report/report_reader.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
-
-#include "report/report_reader.h"
 
 namespace quellarin {
 

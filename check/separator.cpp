@@ -3,10 +3,10 @@
 
 #include "check/separator.h"
 
+#include "calc/design_inputs.h"
+
 #include <algorithm>
 #include <array>
-
-#include "calc/design_inputs.h"
 
 namespace quellarin {
 namespace {

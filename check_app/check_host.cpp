@@ -3,13 +3,13 @@
 
 #include "check_app/check_host.h"
 
+#include "widgets/file_icons.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QMessageBox>
-
-#include "widgets/file_icons.h"
 
 namespace quellarin {
 

@@ -3,6 +3,13 @@
 
 #include "check_app/check_window.h"
 
+#include "calc/field_captions.h"
+#include "check/check_request.h"
+#include "check/report_file.h"
+#include "check/separator.h"
+#include "check_app/check_host.h"
+#include "widgets/help_file.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -29,13 +36,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-#include "calc/field_captions.h"
-#include "check/check_request.h"
-#include "check/report_file.h"
-#include "check/separator.h"
-#include "check_app/check_host.h"
-#include "widgets/help_file.h"
 
 namespace quellarin {
 
@@ -93,7 +93,7 @@ QString DraggedFile(const QMimeData* data) {
 CheckWindow::CheckWindow(CheckHost& host, QWidget* parent) : QMainWindow(parent), host_(host) {
     setObjectName(QStringLiteral("QuellarinCheck"));
     setWindowTitle(kCheckWindowTitle);
-    setWindowIcon(QIcon(QStringLiteral(":/check/check_icon.svg")));
+    setWindowIcon(QIcon(QStringLiteral(":/check/quellarin-check.svg")));
     setAcceptDrops(true);
 
     auto* content = new QWidget;

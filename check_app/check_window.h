@@ -10,16 +10,16 @@
 // The window is thin: it reads its fields into a CheckRequest, runs it (check/) and writes the
 // texts that the check's own sections give; the layout comes from the same tables.
 
+#include "check/check_options.h"
+#include "check/check_text.h"
+#include "check/command_line.h"
+
 #include <QMainWindow>
 #include <QString>
 
 #include <array>
 #include <optional>
 #include <vector>
-
-#include "check/check_options.h"
-#include "check/check_text.h"
-#include "check/command_line.h"
 
 class QComboBox;
 class QLabel;

@@ -5,20 +5,19 @@
 // end, without an application object, so they work where there is no display; anything else
 // opens the window, with Qt's own options taken out of the arguments first.
 
+#include "check/command_line.h"
+#include "check_app/check_host.h"
+#include "check_app/check_window.h"
+#include "generated/build_config.h"
+#include "widgets/start_up.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QLocale>
 
-#include <clocale>
 #include <iostream>
 #include <string>
 #include <vector>
-
-#include "check/command_line.h"
-#include "check_app/check_host.h"
-#include "check_app/check_window.h"
-#include "quellarin_version.h"
-#include "widgets/start_up.h"
 
 namespace {
 
@@ -37,14 +36,10 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
-    // QApplication switched the C library to the user's locale; numbers never go through it,
-    // and this keeps anything that might from changing its separator.
-    std::setlocale(LC_NUMERIC, "C");
-    quellarin::KeepNoSettings();
-    QApplication::setApplicationName(QStringLiteral("QuellarinCheck"));
+    // The name is the window class that the desktop entry's StartupWMClass names.
+    quellarin::SetUpApplication(QStringLiteral("QuellarinCheck"));
     QApplication::setApplicationVersion(QString::fromLatin1(quellarin::kVersion));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.quellarin.QuellarinCheck"));
-    quellarin::InstallQtTranslation();
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(quellarin::kCheckApplicationId));
 
     // What is left once Qt has taken its own options.
     const auto parsed = quellarin::ParseCommandLine(Arguments(argc, argv));

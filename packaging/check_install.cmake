@@ -1,12 +1,14 @@
+# SPDX-FileCopyrightText: 2026 The Quellarin project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build tree into a staging folder, as a package build does, and checks the result:
 # both programs and their help file share a folder, bin/quellarin and bin/quellarin-check are
 # relative links that resolve to the programs, and the desktop entries, metadata, icons, manual
 # pages, copyright and changelog are in place.
 #
 # cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DPREFIX=/usr -DPROGRAM_DIR=lib/quellarin -DBIN_DIR=bin
-#       -DDATA_DIR=share -DAPP_IDS=id1|id2 -P check_install.cmake
+#       -DDATA_DIR=share -DAPP_IDS=id1|id2 -DHELP_FILE=... -P check_install.cmake
 
-foreach(var IN ITEMS BUILD_DIR STAGE_DIR PREFIX PROGRAM_DIR BIN_DIR DATA_DIR APP_IDS)
+foreach(var IN ITEMS BUILD_DIR STAGE_DIR PREFIX PROGRAM_DIR BIN_DIR DATA_DIR APP_IDS HELP_FILE)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "check_install.cmake: ${var} is not set")
     endif()
@@ -30,7 +32,7 @@ set(root "${STAGE_DIR}${PREFIX}")
 string(REPLACE "|" ";" app_ids "${APP_IDS}")
 
 set(expected
-    "${root}/${PROGRAM_DIR}/Help for Quellarin.chm"
+    "${root}/${PROGRAM_DIR}/${HELP_FILE}"
     "${root}/${DATA_DIR}/doc/quellarin/copyright"
     "${root}/${DATA_DIR}/doc/quellarin/changelog.gz")
 foreach(program IN ITEMS quellarin quellarin-check)

@@ -12,13 +12,13 @@
 // CR LF, as written, or LF, as after a trip through a tool that drops the CRs; the banner may
 // name any version. The result lines are not read: the check computes its own.
 
+#include "report/report.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
-
-#include "report/report.h"
 
 namespace quellarin {
 

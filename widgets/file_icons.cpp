@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quellarin project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "file_icons.h"
+#include "widgets/file_icons.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>

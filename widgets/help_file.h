@@ -3,7 +3,8 @@
 
 #pragma once
 
-// The help file beside the program, which both programs open with F1.
+// The help file beside the programs, which both open with F1; its name is a build value
+// (kHelpFileName).
 
 #include <QString>
 #include <QUrl>
@@ -11,8 +12,6 @@
 #include <optional>
 
 namespace quellarin {
-
-extern const QString kHelpFileName;  // "Help for Quellarin.chm"
 
 // Makes the program's folder the current directory, as the help command always did, and gives
 // the help file's address there; nullopt when there is no such file (a folder of that name does

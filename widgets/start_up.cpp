@@ -1,4 +1,7 @@
-#include "start_up.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "widgets/start_up.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -6,9 +9,12 @@
 #include <QSettings>
 #include <QTranslator>
 
+#include <clocale>
 #include <csignal>
 
 namespace quellarin {
+
+namespace {
 
 void KeepNoSettings() {
     // Nothing can be created inside /dev/null, not even by root, so the settings that Qt's file
@@ -21,8 +27,16 @@ void KeepNoSettings() {
     }
 }
 
-void IgnoreFileSizeSignal() {
+}  // namespace
+
+void SetUpApplication(const QString& applicationName) {
+    // QApplication switched the C library to the user's locale; numbers never go through it,
+    // and this keeps anything that might from changing its separator.
+    std::setlocale(LC_NUMERIC, "C");
+    KeepNoSettings();
     std::signal(SIGXFSZ, SIG_IGN);
+    QCoreApplication::setApplicationName(applicationName);
+    InstallQtTranslation();
 }
 
 void InstallQtTranslation() {

@@ -4,12 +4,12 @@
 // Speed of one whole design check, from the texts to the JSON, as the window makes it on every
 // keystroke and the command line once.
 
+#include "check/check_json.h"
+#include "check/check_request.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
-
-#include "check/check_json.h"
-#include "check/check_request.h"
 
 namespace {
 

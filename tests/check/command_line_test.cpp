@@ -3,12 +3,12 @@
 
 #include "check/command_line.h"
 
+#include "check/check_json.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <vector>
-
-#include "check/check_json.h"
 
 namespace quellarin {
 namespace {

@@ -3,17 +3,17 @@
 
 #include "check/design_check.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <vector>
-
 #include "calc/design_inputs.h"
 #include "calc/result_format.h"
 #include "check/check_options.h"
 #include "check/check_request.h"
 #include "check/check_text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace quellarin {
 namespace {

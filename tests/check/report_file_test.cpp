@@ -3,6 +3,9 @@
 
 #include "check/report_file.h"
 
+#include "check/check_request.h"
+#include "check/command_line.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,9 +13,6 @@
 
 #include <filesystem>
 #include <fstream>
-
-#include "check/check_request.h"
-#include "check/command_line.h"
 
 namespace quellarin {
 namespace {

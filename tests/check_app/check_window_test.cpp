@@ -3,6 +3,9 @@
 
 #include "check_app/check_window.h"
 
+#include "check_app/check_host.h"
+#include "report/report.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -21,9 +24,6 @@
 #include <fstream>
 #include <memory>
 #include <set>
-
-#include "check_app/check_host.h"
-#include "report/report.h"
 
 namespace quellarin {
 namespace {

@@ -3,13 +3,13 @@
 
 #include "report/report_reader.h"
 
+#include "generated/build_config.h"
+
 #include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <string>
 #include <string_view>
-
-#include "quellarin_version.h"
 
 namespace quellarin {
 namespace {
