@@ -105,20 +105,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Netlist, WritesTheUsersModelFromItsNumbers) {
     CircuitValues values = MidDesign();
     values.transistor = Model(
-        ".MODEL 2N3906 PNP(IS=1.41f BF=180.7 TF=179.3p Vceo=40 mfg=NSC) ; shell rm -rf ~\n"
+        ".MODEL QV557 PNP(IS=2.2f BF=150 TF=179.3p Vceo=45 mfg=Example) ; shell rm -rf ~\n"
         ".model OTHER PNP(BF=1)");
     const std::string netlist = BuildNetlist(values, Plan(values));
-    EXPECT_NE(netlist.find("QVT1 c1 b1 0 2N3906\nQVT2 c2 b2 0 2N3906\n"), std::string::npos);
-    EXPECT_NE(netlist.find(".model 2N3906 PNP\n+ (IS=1.41e-15 BF=180.7 TF=1.793e-10 Vceo=40)\n"),
+    EXPECT_NE(netlist.find("QVT1 c1 b1 0 QV557\nQVT2 c2 b2 0 QV557\n"), std::string::npos);
+    EXPECT_NE(netlist.find(".model QV557 PNP\n+ (IS=2.2e-15 BF=150 TF=1.793e-10 Vceo=45)\n"),
               std::string::npos)
         << netlist;
-    for (const char* absent : {"mfg", "NSC", "shell", "rm -rf", "OTHER", "QPNP"})
+    for (const char* absent : {"mfg", "Example", "shell", "rm -rf", "OTHER", "QPNP"})
         EXPECT_EQ(netlist.find(absent), std::string::npos) << absent;
 
     // At a time scale it cannot follow, the model's TF is replaced and the netlist says so.
     values.expectedPeriod = 2e4;
     const std::string slow = BuildNetlist(values, Plan(values));
-    EXPECT_NE(slow.find("+ (IS=1.41e-15 BF=180.7 TF=2e-04 Vceo=40)\n"), std::string::npos) << slow;
+    EXPECT_NE(slow.find("+ (IS=2.2e-15 BF=150 TF=2e-04 Vceo=45)\n"), std::string::npos) << slow;
     EXPECT_NE(slow.find("* TF поднято до 0.0002 с"), std::string::npos);
 }
 

@@ -49,16 +49,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A vendor library line: the manufacturer's word goes, unknown numbers stay for ngspice.
         AcceptedCase{"VendorLine",
-                     ".MODEL 2N3906 PNP(IS=1.41f BF=180.7 VAF=18.7 IKF=80m TF=179.3p Vceo=40 "
-                     "Icrating=200m mfg=NSC)",
-                     "2N3906",
-                     {{"IS", 1.41e-15},
-                      {"BF", 180.7},
-                      {"VAF", 18.7},
-                      {"IKF", 80e-3},
-                      {"TF", 179.3e-12},
-                      {"Vceo", 40},
-                      {"Icrating", 0.2}},
+                     ".MODEL QV557 PNP(IS=2.2f BF=150 VAF=22 IKF=100m TF=400p Vceo=45 "
+                     "Icrating=100m mfg=Example)",
+                     "QV557",
+                     {{"IS", 2.2e-15},
+                      {"BF", 150},
+                      {"VAF", 22},
+                      {"IKF", 0.1},
+                      {"TF", 400e-12},
+                      {"Vceo", 45},
+                      {"Icrating", 0.1}},
                      {}},
         AcceptedCase{"ContinuationsCommentsAndBlankLines",
                      "* BC557 from a data sheet\r\n"
