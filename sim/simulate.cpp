@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <string_view>
+#include <vector>
 
 #include "sim/numbers.h"
 
@@ -14,17 +16,26 @@ namespace quellarin::sim {
 
 namespace {
 
+// The lines of ngspice's output; it ends its progress lines with a bare carriage return.
+std::vector<std::string_view> Lines(const std::string& text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            lines.emplace_back(text.data() + start, end - start);
+        start = end + 1;
+    }
+    return lines;
+}
+
 // ngspice's own words about why a run failed, safe to quote: printable ASCII, one line.
 std::string SimulatorComplaint(const RunOutcome& outcome) {
     for (const std::string* text : {&outcome.standardError, &outcome.standardOutput}) {
-        std::size_t start = 0;
-        while (start < text->size()) {
-            std::size_t end = text->find_first_of("\r\n", start);
-            if (end == std::string::npos)
-                end = text->size();
-            std::string line = text->substr(start, end - start);
-            start = end + 1;
-            std::string lowered = line;
+        for (const std::string_view line : Lines(*text)) {
+            std::string lowered(line);
             std::transform(lowered.begin(), lowered.end(), lowered.begin(),
                            [](char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; });
             if (lowered.find("error") == std::string::npos &&
@@ -44,14 +55,8 @@ std::string SimulatorComplaint(const RunOutcome& outcome) {
 std::string SimulatorOutput(const RunOutcome& outcome) {
     std::string out;
     for (const std::string* text : {&outcome.standardOutput, &outcome.standardError}) {
-        std::size_t start = 0;
-        while (start < text->size()) {
-            std::size_t end = text->find_first_of("\r\n", start);
-            if (end == std::string::npos)
-                end = text->size();
-            const std::string_view line(text->data() + start, end - start);
-            start = end + 1;
-            if (!line.empty() && line.find("Reference value") == std::string_view::npos) {
+        for (const std::string_view line : Lines(*text)) {
+            if (line.find("Reference value") == std::string_view::npos) {
                 out += line;
                 out += '\n';
             }
