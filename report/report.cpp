@@ -1,4 +1,9 @@
-#include "report.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "report/report.h"
+
+#include "generated/build_config.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +12,6 @@
 #include <array>
 #include <cerrno>
 #include <cstddef>
-
-#include "quellarin_version.h"
 
 namespace quellarin {
 namespace {
