@@ -4,6 +4,7 @@
 #include "report/report_reader.h"
 
 #include "generated/build_config.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -43,6 +44,14 @@ TEST(DecodeWindows1251, ReversesTheEncoder) {
     const std::string text = "Ёмкости С1 и С2: «3,59» нФ — №1 €";
     EXPECT_EQ(DecodeWindows1251(EncodeWindows1251(text)), text);
     EXPECT_EQ(DecodeWindows1251("\x98"), "\uFFFD");
+}
+
+TEST(ParseReport, ReadsTheReportSpelledOutByteForByte) {
+    // The report as the design spells it, written independently of ReportLines; a field's text
+    // comes back in UTF-8 ("\xC0\xE1\xE2" is "Абв" in Windows-1251).
+    const std::string bytes = testing::ExpectedReport({"25", "8", "\xC0\xE1\xE2", "10"},
+                                                      {"52,5", "3,59", "9,0", "1607", "40"});
+    EXPECT_EQ(std::get<Fields>(ParseReport(bytes)), (Fields{"25", "8", "Абв", "10"}));
 }
 
 TEST(ParseReport, ReadsTheFieldTextsAsSaved) {
