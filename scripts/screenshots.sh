@@ -49,7 +49,7 @@ if [[ "$(basename "$program")" == quellarin-check ]]; then
       # shellcheck disable=SC2086  # the four inputs are separate arguments
       QT_SCALE_FACTOR=$scale "$program" $inputs 2>/dev/null &
       pid=$!
-      xdotool search --sync --onlyvisible --class quellarin >/dev/null
+      xdotool search --sync --onlyvisible --pid "$pid" >/dev/null 2>&1 || true
       sleep 1.5
       shot "$name-${scale}x"
       kill "$pid"
