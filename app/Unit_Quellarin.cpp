@@ -20,6 +20,7 @@
 #include "dialogs.h"
 #include "general_format.h"
 #include "report.h"
+#include "report/report_file.h"
 #include "status_hints.h"
 #include "svg_picture.h"
 #include "web_addresses.h"
@@ -214,16 +215,30 @@ void TQuellarin::Menu_To_saveClick() {
     const QString path = QFileInfo(*chosen).absoluteFilePath();
     dialog.selectFile(path);
 
-    // Only a file counts; a folder of that name is left to fail at creation.
-    const QFileInfo existing(path);
-    if (existing.exists() && !existing.isDir() &&
-        !dialogs_.ConfirmWarning(this, QStringLiteral("Перезаписать существующий файл ") +
-                                           QDir::toNativeSeparators(path) + QStringLiteral(" ?"))) {
+    const std::string pathBytes = QFile::encodeName(path).toStdString();
+    const SaveTarget target = ResolveSaveTarget(pathBytes);
+    if (target.kind == SaveTarget::Kind::Refused) {
+        dialogs_.ShowMessage(this, kCannotCreateMessage);
         return;
     }
+    // Only a file counts; a folder of that name, or a link to one, is left to fail at creation.
+    // A link of the user's own that leads nowhere yet counts too, since the report goes where it
+    // leads; the question names the file that is replaced.
+    const bool replacing =
+        target.kind == SaveTarget::Kind::File || target.kind == SaveTarget::Kind::Special;
+    if (replacing || (target.throughLink && target.kind == SaveTarget::Kind::None)) {
+        const QString named = replacing && target.throughLink
+                                  ? QFile::decodeName(QByteArray::fromStdString(target.path))
+                                  : path;
+        if (!dialogs_.ConfirmWarning(this, QStringLiteral("Перезаписать существующий файл ") +
+                                               QDir::toNativeSeparators(named) +
+                                               QStringLiteral(" ?")))
+            return;
+    }
 
-    switch (WriteReportFile(QFile::encodeName(path).toStdString(),
-                            ReportBytes(ReportLines(FieldTexts(), ResultTexts())))) {
+    const std::string bytes =
+        ReportBytes(ReportLines(FieldTexts(), ResultTexts(), DecimalSeparator()));
+    switch (WriteReportFile(pathBytes, bytes)) {
         case ReportWriteResult::Written:
             break;
         case ReportWriteResult::CannotCreate:

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -64,6 +65,13 @@ QByteArray ExpectedReport(const QStringList& t) {
     return QByteArray::fromStdString(bytes).replace("\n", "\r\n");
 }
 
+// The decimal separator of the regional settings as the report spells it: the Arabic one, which
+// Windows-1251 cannot hold, as a comma.
+QString ReportSeparator() {
+    const QString separator = QLocale::system().decimalPoint();
+    return EncodeWindows1251(separator.toStdString()) == "?" ? QStringLiteral(",") : separator;
+}
+
 QByteArray Read(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
@@ -106,10 +114,32 @@ TEST_F(Saving, WritesTheCalculatedResults) {
     QTest::keyClick(window->Edit1, Qt::Key_F5);
     QTest::keyClick(window->Edit1, Qt::Key_F9);
     SaveTo(Path("mid.txt"));
-    const QString s = QLocale::system().decimalPoint();
+    const QString s = ReportSeparator();
     EXPECT_EQ(Read(Path("mid.txt")), ExpectedReport({"25", "8", "7", "10", "52" + s + "5",
                                                      "3" + s + "59", "9" + s + "0", "1607", "40"}));
     EXPECT_TRUE(window->Label10->isVisible());  // saving changes nothing on screen
+}
+
+// The window keeps the separator of the regional settings; the report writes each number so that
+// it can be read back, also where that separator has no byte in Windows-1251 (Arabic, Persian).
+TEST_F(Saving, TheReportSpellsEveryNumberInWindows1251) {
+    const QString separator = QLocale::system().decimalPoint();
+    const QByteArray expected = qgetenv("QUELLARIN_EXPECTED_SEPARATOR");
+    if (!expected.isEmpty()) {
+        ASSERT_EQ(separator, QString::fromUtf8(expected)) << "the regional settings of this run";
+    }
+    dialogs.answers = {true};
+    QTest::keyClick(window->Edit1, Qt::Key_F4);
+    QTest::keyClick(window->Edit1, Qt::Key_F9);
+    ASSERT_TRUE(window->Label10->isVisible());
+    EXPECT_EQ(window->Edit3->text(), "4" + separator + "5");
+    EXPECT_TRUE(window->Label10->text().contains(separator));
+    SaveTo(Path("low.txt"));
+    const QByteArray bytes = Read(Path("low.txt"));
+    EXPECT_FALSE(bytes.contains('?'));
+    const std::string s = ReportSeparator().toStdString();
+    EXPECT_TRUE(bytes.contains(QByteArray::fromStdString(": 4" + s + "5 \xC2\r\n")));
+    EXPECT_TRUE(bytes.contains(QByteArray::fromStdString(": 0" + s + "002 \xEA\xC3\xF6\r\n")));
 }
 
 TEST_F(Saving, WritesTheTextsAsTheyStand) {
@@ -139,7 +169,7 @@ TEST_F(Saving, PastedLineBreaksNeverReachTheReport) {
     QTest::keyClick(window->Edit1, Qt::Key_F9);
     SaveTo(Path("pasted.txt"));
     const QByteArray bytes = Read(Path("pasted.txt"));
-    const QString s = QLocale::system().decimalPoint();
+    const QString s = ReportSeparator();
     EXPECT_EQ(bytes, ExpectedReport({"25", "8", "7", "10", "52" + s + "5", "3" + s + "59",
                                      "9" + s + "0", "1607", "40"}));
     // Nineteen lines, each ended by CR LF, and nothing else of the kind.
@@ -216,23 +246,81 @@ private:
 };
 
 // A report that outgrows the file-size limit fails like one on a full medium, and the program
-// goes on (the tests start up as the program does, which keeps SIGXFSZ from ending them).
-TEST_F(Saving, AWriteStoppedByTheFileSizeLimitLeavesAnEmptyFile) {
+// goes on (the tests start up as the program does, which keeps SIGXFSZ from ending them). The
+// file it was to replace keeps every byte, and a new file is not left behind half written.
+TEST_F(Saving, AFailedSaveKeepsTheOldFileByteForByte) {
     const QString path = Path("limited.txt");
-    Write(path, "old contents");
+    const QByteArray old = QByteArray(1100, 'o') + "\r\nold end\r\n";
+    Write(path, old);
     window->Edit1->setText(QString(100'000, u'1'));
     dialogs.answers = {true};
     {
         const FileSizeLimit limit(1024);
         SaveTo(path);
+        SaveTo(Path("new.txt"));
     }
-    EXPECT_EQ(dialogs.messages, QStringList({kCannotWrite}));
-    EXPECT_EQ(Read(path), QByteArray());
+    EXPECT_EQ(dialogs.messages, QStringList({kCannotWrite, kCannotWrite}));
+    EXPECT_EQ(Read(path), old);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"limited.txt"}));
 
     dialogs.messages.clear();
-    SaveTo(Path("unlimited.txt"));
-    EXPECT_EQ(QFileInfo(Path("unlimited.txt")).size(), 895 - 1 + 100'000);
+    dialogs.answers = {true};
+    SaveTo(path);
+    EXPECT_EQ(QFileInfo(path).size(), 895 - 1 + 100'000);
     EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// A link of the user's own leads to its target, and the question names the file that will be
+// replaced. A link that another user planted in a shared sticky folder such as /tmp leads
+// nowhere: the save is refused without a question.
+TEST_F(Saving, LinksLeadWhereTheUserMadeThemLead) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir("sub"));
+    const QByteArray old = "old contents";
+    Write(Path("sub/real.txt"), old);
+    ASSERT_TRUE(QFile::link("sub/real.txt", Path("link.txt")));
+    ASSERT_TRUE(QFile::link("sub/other.txt", Path("dangling.txt")));
+    const QByteArray report = ExpectedReport({"0", "0", "0", "0", "0", "0", "0", "0", "0"});
+
+    dialogs.answers = {true, true};
+    SaveTo(Path("link.txt"));
+    SaveTo(Path("dangling.txt"));
+    EXPECT_EQ(dialogs.questions,
+              QStringList({"Перезаписать существующий файл " +
+                               QDir::toNativeSeparators(Path("sub/real.txt")) + " ?",
+                           "Перезаписать существующий файл " +
+                               QDir::toNativeSeparators(Path("dangling.txt")) + " ?"}));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(Read(Path("sub/real.txt")), report);
+    EXPECT_EQ(Read(Path("sub/other.txt")), report);
+    EXPECT_TRUE(QFileInfo(Path("link.txt")).isSymLink());
+    EXPECT_TRUE(QFileInfo(Path("dangling.txt")).isSymLink());
+
+    // Answering No to a link that leads nowhere creates nothing; a link to a folder is a folder.
+    ASSERT_TRUE(QFile::link("sub/none.txt", Path("no.txt")));
+    ASSERT_TRUE(QFile::link("sub", Path("folder.txt")));
+    dialogs.questions.clear();
+    dialogs.answers = {false};
+    SaveTo(Path("no.txt"));
+    SaveTo(Path("folder.txt"));
+    EXPECT_EQ(dialogs.questions.size(), 1);
+    EXPECT_EQ(dialogs.messages, QStringList({kCannotCreate}));
+    EXPECT_FALSE(QFileInfo::exists(Path("sub/none.txt")));
+    dialogs.messages.clear();
+
+    ASSERT_TRUE(QDir(folder.path()).mkdir("shared"));
+    ASSERT_EQ(::chmod(QFile::encodeName(Path("shared")).constData(), 01777), 0);
+    const QString planted = Path("shared/report.txt");
+    ASSERT_TRUE(QFile::link(Path("sub/real.txt"), planted));
+    Write(Path("sub/real.txt"), old);
+    if (::lchown(QFile::encodeName(planted).constData(), 1234, 1234) != 0)
+        GTEST_SKIP() << "a link of another user needs root to set up";
+    dialogs.questions.clear();
+    dialogs.answers.clear();
+    SaveTo(planted);
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_EQ(dialogs.messages, QStringList({kCannotCreate}));
+    EXPECT_EQ(Read(Path("sub/real.txt")), old);
 }
 
 TEST_F(Saving, CancellingWritesNothing) {
