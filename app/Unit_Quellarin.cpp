@@ -14,6 +14,8 @@
 #include <QShortcut>
 #include <QStatusBar>
 
+#include <sys/stat.h>
+
 #include <exception>
 
 #include "Unit_About_program.h"
@@ -40,6 +42,20 @@ const QString kCannotWriteMessage = QStringLiteral(
     "заполненный носитель информации.");
 const QString kHelpFileName = QStringLiteral("Help for Quellarin.chm");
 
+// The current folder, where its name leads back to it; else the home folder. A folder whose path
+// is longer than PATH_MAX has no name at all, and one whose name is not UTF-8 gets a name that
+// leads elsewhere or nowhere: a dialog opened there would save somewhere the user never saw.
+QString StartFolder() {
+    const QString current = QDir::currentPath();
+    struct stat here {};
+    struct stat named {};
+    if (!current.isEmpty() && ::stat(".", &here) == 0 &&
+        ::stat(QFile::encodeName(current).constData(), &named) == 0 &&
+        here.st_dev == named.st_dev && here.st_ino == named.st_ino)
+        return current;
+    return QDir::homePath();
+}
+
 }  // namespace
 
 template <typename Handler>
@@ -54,7 +70,7 @@ auto TQuellarin::Guarded(Handler handler) {
 }
 
 TQuellarin::TQuellarin(Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs), startFolder_(QDir::currentPath()) {
+    : QMainWindow(parent), dialogs_(dialogs), startFolder_(StartFolder()) {
     setObjectName(QStringLiteral("Quellarin"));
     BuildMainWindow(*this, [this](QAction& action, MenuCommand command) {
         connect(&action, &QAction::triggered, this, Guarded(command));

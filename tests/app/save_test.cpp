@@ -12,12 +12,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Unit_Quellarin.h"
 #include "quellarin_version.h"
@@ -450,6 +453,97 @@ TEST(SavingWithTheRealDialog, TheTypedNameIsTheFileWritten) {
         dialogs.questions.clear();
         dialogs.errors.clear();
         dialogs.messages.clear();
+    }
+}
+
+// Goes down into a chain of new folders, one step at a time, so that even a path longer than
+// PATH_MAX can be entered; goes back to where it started, removing them, when it goes.
+class NewCurrentFolder {
+public:
+    explicit NewCurrentFolder(std::vector<std::string> chain)
+        : chain_(std::move(chain)), start_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        for (const std::string& name : chain_) {
+            if (::mkdir(name.c_str(), 0700) != 0 || ::chdir(name.c_str()) != 0)
+                return;
+            ++entered_;
+        }
+    }
+    ~NewCurrentFolder() {
+        for (; entered_ > 0; --entered_) {
+            (void)!::chdir("..");
+            ::rmdir(chain_[entered_ - 1].c_str());
+        }
+        (void)!::fchdir(start_);
+        ::close(start_);
+    }
+    NewCurrentFolder(const NewCurrentFolder&) = delete;
+    NewCurrentFolder& operator=(const NewCurrentFolder&) = delete;
+
+    bool Entered() const { return entered_ == chain_.size(); }
+
+private:
+    std::vector<std::string> chain_;
+    int start_;
+    std::size_t entered_ = 0;
+};
+
+// Started in a folder that has no usable name (its path is longer than PATH_MAX, or its name is
+// not UTF-8), the program opens its save dialog in the home folder, and a name typed there is
+// saved there: never in / or in a folder that the user never saw.
+TEST(SavingWithTheRealDialog, AStartFolderWithoutAUsableNameOpensTheHomeFolder) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> chain;
+    };
+    const Case cases[] = {
+        {"a path longer than PATH_MAX", std::vector<std::string>(25, std::string(200, 'd'))},
+        {"a name that is not UTF-8", {"bad\xff"}},
+    };
+    const QString typed = QStringLiteral("quellarin-start-folder-test.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        const QString home = root.filePath("home");
+        ASSERT_TRUE(QDir(root.path()).mkdir("home"));
+        const QByteArray previousHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home));
+        const QString previousFolder = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(root.path()));
+        {
+            const NewCurrentFolder start(c.chain);
+            ASSERT_TRUE(start.Entered());
+            RealSaveDialog dialogs;
+            TQuellarin window(dialogs);
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            bool sawDialog = false;
+            QString shownFolder;
+            QTimer::singleShot(100, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                sawDialog = true;
+                QTest::qWait(200);
+                shownFolder = dialog->directory().absolutePath();
+                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(edit, nullptr);
+                edit->clear();
+                QTest::keyClicks(edit, typed);
+                QTest::keyClick(edit, Qt::Key_Return);
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+            QTest::keyClick(window.Edit1, Qt::Key_S, Qt::ControlModifier);
+            EXPECT_TRUE(sawDialog);
+            EXPECT_EQ(shownFolder, home);
+            EXPECT_EQ(QFileInfo(QDir(home).filePath(typed)).size(), 895);
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+            // Wherever else the report went, it goes away with the test.
+            QFile::remove(QDir::root().filePath(typed));
+            ::unlink(QFile::encodeName(typed).constData());
+        }
+        QDir::setCurrent(previousFolder);
+        qputenv("HOME", previousHome);
     }
 }
 
