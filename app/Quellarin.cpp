@@ -11,6 +11,7 @@
 #include "start_up.h"
 
 int main(int argc, char** argv) {
+    quellarin::StartNoSessionBus();
     QApplication app(argc, argv);
     // QApplication switched the C library to the user's locale; numbers never go through it,
     // and this keeps anything that might from changing its separator.

@@ -2,9 +2,32 @@
 
 #include <QSettings>
 
+#include <sys/stat.h>
+
 #include <csignal>
+#include <utility>
+#include <vector>
 
 namespace quellarin {
+
+namespace {
+
+constexpr char kBusAddress[] = "DBUS_SESSION_BUS_ADDRESS";
+// An address of a kind that no D-Bus library knows: connecting fails at once and launches
+// nothing.
+constexpr char kNoBus[] = "disabled:";
+constexpr char kRuntimeFolder[] = "XDG_RUNTIME_DIR";
+
+// The variables that this program, not the user, put in its environment: the programs it starts
+// do not get them.
+std::vector<std::pair<const char*, const char*>> ourVariables;
+
+void SetOurs(const char* name, const char* value) {
+    qputenv(name, value);
+    ourVariables.emplace_back(name, value);
+}
+
+}  // namespace
 
 void KeepNoSettings() {
     // Nothing can be created inside /dev/null, not even by root, so the settings that Qt's file
@@ -19,6 +42,34 @@ void KeepNoSettings() {
 
 void IgnoreFileSizeSignal() {
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void StartNoSessionBus() {
+    if (!qEnvironmentVariableIsEmpty(kBusAddress))
+        return;
+    // The systemd user bus is found without the variable.
+    const QByteArray runtime = qgetenv(kRuntimeFolder);
+    struct stat bus {};
+    if (!runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &bus) == 0 &&
+        S_ISSOCK(bus.st_mode))
+        return;
+    SetOurs(kBusAddress, kNoBus);
+    // GTK (under its platform theme) keeps the file dialog's state through dconf, which writes
+    // over the bus and warns at every change without one; it is kept in memory for the run.
+    if (qEnvironmentVariableIsEmpty("GSETTINGS_BACKEND"))
+        SetOurs("GSETTINGS_BACKEND", "memory");
+}
+
+void WithStartingEnvironment(const std::function<void()>& launch) {
+    for (const auto& [name, value] : ourVariables)
+        qunsetenv(name);
+    struct Restore {
+        ~Restore() {
+            for (const auto& [name, value] : ourVariables)
+                qputenv(name, value);
+        }
+    } restore;
+    launch();
 }
 
 }  // namespace quellarin

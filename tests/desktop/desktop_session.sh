@@ -2,6 +2,8 @@
 # Runs a command on a desktop of its own: an X server (Xvfb, 1280×1024), the openbox window
 # manager, a D-Bus session and the accessibility bus that screen readers use.
 # Usage: desktop_session.sh COMMAND [ARGUMENTS...]
+# QUELLARIN_DESKTOP_BUS=none leaves out the D-Bus session and the accessibility bus, as on a bare
+# X server or over ssh -X.
 set -euo pipefail
 
 # A session that could not be set up (the X server or the window manager did not come up, as
@@ -22,18 +24,20 @@ if [[ -z "${QUELLARIN_DESKTOP_SESSION:-}" ]]; then
   exit 1
 fi
 
-eval "$(dbus-launch --sh-syntax)"
 wm_log=$(mktemp)
 cleanup() {
   rm -f "$wm_log"
   [[ -n "${wm:-}" ]] && kill "$wm" 2>/dev/null || true
   [[ -n "${bus:-}" ]] && kill "$bus" 2>/dev/null || true
-  kill "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
+  [[ -n "${DBUS_SESSION_BUS_PID:-}" ]] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
 }
 trap cleanup EXIT
 
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-bus=$!
+if [[ "${QUELLARIN_DESKTOP_BUS:-}" != none ]]; then
+  eval "$(dbus-launch --sh-syntax)"
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+  bus=$!
+fi
 openbox >"$wm_log" 2>&1 &
 wm=$!
 # The window manager is ready once it announces itself on the screen.
