@@ -1,17 +1,24 @@
-#include "Unit_About_program.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "about/Unit_About_program.h"
+
+#include "about/long_time.h"
+#include "generated/build_config.h"
+#include "widgets/clickable_label.h"
+#include "widgets/clickable_picture.h"
+#include "widgets/fixed_window.h"
 
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTime>
 #include <QTimer>
 
-#include "fixed_window.h"
-#include "long_time.h"
-#include "quellarin_version.h"
+#include <variant>
+#include <vector>
 
 namespace quellarin {
 
@@ -21,30 +28,6 @@ namespace {
 
 constexpr int kClientWidth = 536;
 constexpr int kClientHeight = 341;
-
-QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, QRect geometry,
-                         const QStringList& lines) {
-    auto* memo = new QPlainTextEdit(parent);
-    memo->setObjectName(QString::fromLatin1(name));
-    memo->setGeometry(geometry);
-    memo->setReadOnly(true);
-    memo->setTabChangesFocus(true);
-    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memo->setPlainText(lines.join(u'\n'));
-    return memo;
-}
-
-ClickablePicture* MakeArrow(QWidget* parent, const char* name, const char* picture, int left) {
-    auto* arrow =
-        new ClickablePicture(QStringLiteral(":/pictures/") + QLatin1String(picture), parent);
-    arrow->setObjectName(QString::fromLatin1(name));
-    arrow->setGeometry(left, 280, 49, 49);
-    arrow->setCursor(Qt::PointingHandCursor);
-    arrow->setToolTip(QStringLiteral("Закрыть окно"));
-    return arrow;
-}
 
 // The window is white with dark text under any desktop theme. A light theme's own colours are
 // kept; under a dark one the window takes the colours Qt gives a light desktop.
@@ -123,6 +106,115 @@ QStringList TAbout_program::RequirementLines() {
     };
 }
 
+namespace {
+
+using T = TAbout_program;
+
+enum class AboutKind {
+    Bevel,  // a lowered frame round the client area
+    Link,   // the site's address: bold, underlined and blue, under a hand
+    Arrow,  // a picture that closes the window, under a hand
+    Memo,   // read-only lines that wrap at the width and scroll
+    Clock,  // the time of day, large, centred and navy, under a cross-hair
+};
+
+// A member of the window that holds a `Control`.
+template <typename Control>
+using Member = Control* T::*;
+
+// The member a row fills, of the type its kind makes.
+using AboutMember = std::variant<Member<QFrame>, Member<ClickableLabel>, Member<ClickablePicture>,
+                                 Member<QPlainTextEdit>, Member<QLabel>>;
+
+struct AboutControlDesign {
+    AboutMember member;
+    const char* name;  // design name, also the object name
+    AboutKind kind;
+    QRect geometry;
+    QString text = {};  // link and clock: the caption; arrow: the SVG resource; memo: its lines
+    QString toolTip = {};
+    void (T::*click)() = nullptr;  // link and arrows: the handler of a click
+};
+
+// The components in the order of the design, but for the timer.
+std::vector<AboutControlDesign> AboutControls(const QUrl& site) {
+    using K = AboutKind;
+    const QString closeHint = QStringLiteral("Закрыть окно");
+    return {
+        {&T::Bevel_About_program, "Bevel_About_program", K::Bevel, QRect(0, 0, 537, 345)},
+        {&T::Label1_About_program, "Label1_About_program", K::Link, QRect(188, 249, 164, 19),
+         site.host(), QStringLiteral("Посетить сайт автора"), &T::Label1_About_programClick},
+        {&T::Image1_About_program, "Image1_About_program", K::Arrow, QRect(136, 280, 49, 49),
+         QStringLiteral(":/pictures/about_arrow_right.svg"), closeHint,
+         &T::Image1_About_programClick},
+        {&T::Image2_About_program, "Image2_About_program", K::Arrow, QRect(352, 280, 49, 49),
+         QStringLiteral(":/pictures/about_arrow_left.svg"), closeHint,
+         &T::Image2_About_programClick},
+        {&T::Memo_About_program_1, "Memo_About_program_1", K::Memo, QRect(8, 8, 521, 97),
+         T::AboutLines(site).join(u'\n')},
+        {&T::Memo_About_program_2, "Memo_About_program_2", K::Memo, QRect(8, 112, 521, 129),
+         T::RequirementLines().join(u'\n')},
+        {&T::StaticText1_About_program, "StaticText1_About_program", K::Clock,
+         QRect(192, 288, 153, 31), QStringLiteral("Время"), QStringLiteral("Системное время")},
+    };
+}
+
+// Makes the control of `design` in `window`, stores it in its member and connects its click.
+QWidget* MakeControl(const AboutControlDesign& design, T& window) {
+    switch (design.kind) {
+        case AboutKind::Bevel: {
+            // One shadow line at the top and the left and one light line at the bottom and the
+            // right, which fall just outside the window.
+            auto* bevel = new QFrame(&window);
+            bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            bevel->setLineWidth(1);
+            return window.*std::get<Member<QFrame>>(design.member) = bevel;
+        }
+        case AboutKind::Link: {
+            auto* link = new ClickableLabel(design.text, &window);
+            QFont font = TimesNewRoman(16);
+            font.setBold(true);
+            font.setUnderline(true);
+            link->setFont(font);
+            QPalette blue = link->palette();
+            blue.setColor(QPalette::WindowText, Qt::blue);
+            link->setPalette(blue);
+            link->setCursor(Qt::PointingHandCursor);
+            QObject::connect(link, &ClickableLabel::clicked, &window, design.click);
+            return window.*std::get<Member<ClickableLabel>>(design.member) = link;
+        }
+        case AboutKind::Arrow: {
+            auto* arrow = new ClickablePicture(design.text, &window);
+            arrow->setCursor(Qt::PointingHandCursor);
+            QObject::connect(arrow, &ClickablePicture::clicked, &window, design.click);
+            return window.*std::get<Member<ClickablePicture>>(design.member) = arrow;
+        }
+        case AboutKind::Memo: {
+            auto* memo = new QPlainTextEdit(&window);
+            memo->setReadOnly(true);
+            memo->setTabChangesFocus(true);
+            memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            memo->setPlainText(design.text);
+            return window.*std::get<Member<QPlainTextEdit>>(design.member) = memo;
+        }
+        case AboutKind::Clock: {
+            auto* clock = new QLabel(design.text, &window);
+            clock->setAlignment(Qt::AlignCenter);
+            clock->setFont(TimesNewRoman(27));
+            QPalette navy = clock->palette();
+            navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
+            clock->setPalette(navy);
+            clock->setCursor(Qt::CrossCursor);
+            return window.*std::get<Member<QLabel>>(design.member) = clock;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 TAbout_program::TAbout_program(QUrl siteAddress, OpenSite openSite, QWidget* parent)
     : QDialog(parent), siteAddress_(std::move(siteAddress)), openSite_(std::move(openSite)) {
     setObjectName(QStringLiteral("About_program"));
@@ -136,51 +228,12 @@ TAbout_program::TAbout_program(QUrl siteAddress, OpenSite openSite, QWidget* par
     setFont(WindowFont());
     CentreOnScreenWhenShown(this);
 
-    // One shadow line at the top and the left and one light line at the bottom and the right,
-    // which fall just outside the window.
-    Bevel_About_program = new QFrame(this);
-    Bevel_About_program->setObjectName(QStringLiteral("Bevel_About_program"));
-    Bevel_About_program->setGeometry(0, 0, 537, 345);
-    Bevel_About_program->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Bevel_About_program->setLineWidth(1);
-
-    Label1_About_program = new QLabel(siteAddress_.host(), this);
-    Label1_About_program->setObjectName(QStringLiteral("Label1_About_program"));
-    Label1_About_program->setGeometry(188, 249, 164, 19);
-    QFont linkFont = TimesNewRoman(16);
-    linkFont.setBold(true);
-    linkFont.setUnderline(true);
-    Label1_About_program->setFont(linkFont);
-    QPalette blue = Label1_About_program->palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
-    Label1_About_program->setPalette(blue);
-    Label1_About_program->setCursor(Qt::PointingHandCursor);
-    Label1_About_program->setToolTip(QStringLiteral("Посетить сайт автора"));
-    Label1_About_program->installEventFilter(this);
-
-    Image1_About_program = MakeArrow(this, "Image1_About_program", "about_arrow_right.svg", 136);
-    Image2_About_program = MakeArrow(this, "Image2_About_program", "about_arrow_left.svg", 352);
-    connect(Image1_About_program, &ClickablePicture::clicked, this,
-            &TAbout_program::Image1_About_programClick);
-    connect(Image2_About_program, &ClickablePicture::clicked, this,
-            &TAbout_program::Image2_About_programClick);
-
-    Memo_About_program_1 =
-        MakeMemo(this, "Memo_About_program_1", QRect(8, 8, 521, 97), AboutLines(siteAddress_));
-    Memo_About_program_2 =
-        MakeMemo(this, "Memo_About_program_2", QRect(8, 112, 521, 129), RequirementLines());
-
-    StaticText1_About_program = new QLabel(QStringLiteral("Время"), this);
-    StaticText1_About_program->setObjectName(QStringLiteral("StaticText1_About_program"));
-    StaticText1_About_program->setGeometry(192, 288, 153, 31);
-    StaticText1_About_program->setAlignment(Qt::AlignCenter);
-    StaticText1_About_program->setFont(TimesNewRoman(27));
-    QPalette navy = StaticText1_About_program->palette();
-    navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
-    StaticText1_About_program->setPalette(navy);
-    StaticText1_About_program->setCursor(Qt::CrossCursor);
-    StaticText1_About_program->setToolTip(QStringLiteral("Системное время"));
-
+    for (const AboutControlDesign& design : AboutControls(siteAddress_)) {
+        QWidget* control = MakeControl(design, *this);
+        control->setObjectName(QString::fromLatin1(design.name));
+        control->setGeometry(design.geometry);
+        control->setToolTip(design.toolTip);
+    }
     setTabOrder(Memo_About_program_1, Memo_About_program_2);
     Memo_About_program_1->setFocus();
 
@@ -209,15 +262,6 @@ void TAbout_program::Image2_About_programClick() {
     close();
 }
 
-bool TAbout_program::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Label1_About_program && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        Label1_About_programClick();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void TAbout_program::keyPressEvent(QKeyEvent* event) {
     // The window has no cancel button: Esc does not close it.
     if (event->key() == Qt::Key_Escape) {
@@ -225,13 +269,6 @@ void TAbout_program::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void ClickablePicture::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        Q_EMIT clicked();
-    }
-    SvgPicture::mouseReleaseEvent(event);
 }
 
 }  // namespace quellarin

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The About window: what the program is, what it needs, a link to the author's site and a clock
@@ -9,8 +12,6 @@
 
 #include <functional>
 
-#include "svg_picture.h"
-
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -18,6 +19,7 @@ class QTimer;
 
 namespace quellarin {
 
+class ClickableLabel;
 class ClickablePicture;
 
 class TAbout_program : public QDialog {
@@ -29,14 +31,16 @@ public:
 
     TAbout_program(QUrl siteAddress, OpenSite openSite, QWidget* parent = nullptr);
 
-    QFrame* Bevel_About_program;
-    QLabel* Label1_About_program;
-    ClickablePicture* Image1_About_program;
-    ClickablePicture* Image2_About_program;
-    QPlainTextEdit* Memo_About_program_1;
-    QPlainTextEdit* Memo_About_program_2;
-    QLabel* StaticText1_About_program;
-    QTimer* Timer1_About_program;
+    // The components, under their design names; made from the window's table (in
+    // Unit_About_program.cpp) by the constructor.
+    QFrame* Bevel_About_program = nullptr;
+    ClickableLabel* Label1_About_program = nullptr;
+    ClickablePicture* Image1_About_program = nullptr;
+    ClickablePicture* Image2_About_program = nullptr;
+    QPlainTextEdit* Memo_About_program_1 = nullptr;
+    QPlainTextEdit* Memo_About_program_2 = nullptr;
+    QLabel* StaticText1_About_program = nullptr;
+    QTimer* Timer1_About_program = nullptr;
 
     void Timer1_About_programTimer();
     void Label1_About_programClick();
@@ -48,7 +52,6 @@ public:
     static QStringList RequirementLines();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -58,19 +61,5 @@ private:
 
 // The window the About command has open, or nullptr.
 extern TAbout_program* About_program;
-
-// A picture that reacts to a click of the left button.
-class ClickablePicture : public SvgPicture {
-    Q_OBJECT
-
-public:
-    using SvgPicture::SvgPicture;
-
-Q_SIGNALS:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-};
 
 }  // namespace quellarin

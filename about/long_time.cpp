@@ -1,4 +1,7 @@
-#include "long_time.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "about/long_time.h"
 
 namespace quellarin {
 

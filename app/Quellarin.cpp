@@ -1,30 +1,25 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up: the application object, its title, the main window, the message loop.
+
+#include "app/Unit_Quellarin.h"
+#include "app/dialogs.h"
+#include "app/start_up.h"
+#include "generated/build_config.h"
 
 #include <QApplication>
 
-#include <clocale>
 #include <exception>
-
-#include "Unit_Quellarin.h"
-#include "dialogs.h"
-#include "quellarin_version.h"
-#include "start_up.h"
 
 int main(int argc, char** argv) {
     quellarin::StartNoSessionBus();
     QApplication app(argc, argv);
-    // QApplication switched the C library to the user's locale; numbers never go through it,
-    // and this keeps anything that might from changing its separator.
-    std::setlocale(LC_NUMERIC, "C");
-    quellarin::KeepNoSettings();
-    quellarin::IgnoreFileSizeSignal();
-
     quellarin::QtDialogs dialogs;
     try {
-        QApplication::setApplicationName(quellarin::kApplicationTitle);
+        quellarin::SetUpApplication();
         QApplication::setApplicationVersion(QString::fromLatin1(quellarin::kVersion));
-        QGuiApplication::setDesktopFileName(QStringLiteral("org.quellarin.Quellarin"));
-        quellarin::InstallQtTranslation();
+        QGuiApplication::setDesktopFileName(QString::fromLatin1(quellarin::kApplicationId));
 
         quellarin::TQuellarin window(dialogs);
         window.show();

@@ -1,32 +1,31 @@
-#include "Unit_Quellarin.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
 
-#include <QAction>
+#include "app/Unit_Quellarin.h"
+
+#include "about/Unit_About_program.h"
+#include "app/dialogs.h"
+#include "app/save_file_dialog.h"
+#include "app/status_hints.h"
+#include "calc/general_format.h"
+#include "generated/build_config.h"
+#include "report/report.h"
+#include "report/report_file.h"
+#include "widgets/input_field.h"
+
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
-#include <QStatusBar>
+#include <QUrl>
 
 #include <sys/stat.h>
 
 #include <exception>
-
-#include "Unit_About_program.h"
-#include "dialogs.h"
-#include "general_format.h"
-#include "report.h"
-#include "report/report_file.h"
-#include "status_hints.h"
-#include "svg_picture.h"
-#include "web_addresses.h"
-#include "window_design.h"
 
 namespace quellarin {
 
@@ -40,7 +39,10 @@ const QString kCannotCreateMessage = QStringLiteral(
 const QString kCannotWriteMessage = QStringLiteral(
     "Невозможно записать содержимое файла. Возможно, Вы пытаетесь записать файл на полностью "
     "заполненный носитель информации.");
-const QString kHelpFileName = QStringLiteral("Help for Quellarin.chm");
+
+QUrl SiteAddress() {
+    return QUrl(QString::fromUtf8(kSiteAddress));
+}
 
 // The current folder, where its name leads back to it; else the home folder. A folder whose path
 // is longer than PATH_MAX has no name at all, and one whose name is not UTF-8 gets a name that
@@ -58,25 +60,10 @@ QString StartFolder() {
 
 }  // namespace
 
-template <typename Handler>
-auto TQuellarin::Guarded(Handler handler) {
-    return [this, handler] {
-        try {
-            (this->*handler)();
-        } catch (...) {
-            ReportException();
-        }
-    };
-}
-
 TQuellarin::TQuellarin(Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), startFolder_(StartFolder()) {
     setObjectName(QStringLiteral("Quellarin"));
-    BuildMainWindow(*this, [this](QAction& action, MenuCommand command) {
-        connect(&action, &QAction::triggered, this, Guarded(command));
-    });
-    FindControls();
-    UpdateWindowIcon();
+    static_cast<MainWindowControls&>(*this) = BuildMainWindow(*this, this);
 
     // F10 opens the first menu, as it does in the desktop's own programs; Qt's menu bar answers
     // only Alt.
@@ -84,75 +71,10 @@ TQuellarin::TQuellarin(Dialogs& dialogs, QWidget* parent)
     connect(menuKey, &QShortcut::activated, this,
             [this] { MainMenu1->setActiveAction(Menu_Calculation->menuAction()); });
 
-    for (InputField* field : Fields()) {
-        connect(field, &QLineEdit::textChanged, this, Guarded(&TQuellarin::Edit1Change));
-    }
     statusHints_ = std::make_unique<StatusHints>(*this, *StatusBar1);
 }
 
 TQuellarin::~TQuellarin() = default;
-
-void TQuellarin::FindControls() {
-    const auto control = [this](auto*& member, const char* name) {
-        using Control = std::remove_pointer_t<std::remove_reference_t<decltype(member)>>;
-        member = findChild<Control*>(QString::fromLatin1(name));
-        Q_ASSERT(member != nullptr);
-    };
-    control(GroupBox1, "GroupBox1");
-    control(Label1, "Label1");
-    control(Label2, "Label2");
-    control(Label3, "Label3");
-    control(Label4, "Label4");
-    control(Edit1, "Edit1");
-    control(Edit2, "Edit2");
-    control(Edit3, "Edit3");
-    control(Edit4, "Edit4");
-    control(GroupBox2, "GroupBox2");
-    control(Label5, "Label5");
-    control(Label6, "Label6");
-    control(Label7, "Label7");
-    control(Label8, "Label8");
-    control(Label9, "Label9");
-    control(Label10, "Label10");
-    control(Label11, "Label11");
-    control(Label12, "Label12");
-    control(Label13, "Label13");
-    control(Label14, "Label14");
-    control(Image1, "Image1");
-    control(StatusBar1, "StatusBar1");
-    control(MainMenu1, "MainMenu1");
-    control(Menu_Calculation, "Menu_Calculation");
-    control(Menu_To_calculate, "Menu_To_calculate");
-    control(Menu_N1, "Menu_N1");
-    control(Menu_To_save, "Menu_To_save");
-    control(Menu_N2, "Menu_N2");
-    control(Menu_Exit, "Menu_Exit");
-    control(Menu_Options, "Menu_Options");
-    control(Menu_Clearing_of_data, "Menu_Clearing_of_data");
-    control(Menu_Examples, "Menu_Examples");
-    control(Menu_The_low_frequency_multivibrator, "Menu_The_low_frequency_multivibrator");
-    control(Menu_The_mid_frequency_multivibrator, "Menu_The_mid_frequency_multivibrator");
-    control(Menu_The_high_frequency_multivibrator, "Menu_The_high_frequency_multivibrator");
-    control(Menu_The_information, "Menu_The_information");
-    control(Menu_File_of_the_information, "Menu_File_of_the_information");
-    control(Menu_N3, "Menu_N3");
-    control(Menu_To_visit_a_site, "Menu_To_visit_a_site");
-    control(Menu_To_visit_a_forum, "Menu_To_visit_a_forum");
-    control(Menu_N4, "Menu_N4");
-    control(Menu_About_the_program, "Menu_About_the_program");
-}
-
-void TQuellarin::UpdateWindowIcon() {
-    // The wave is drawn in the window's text colour, like the circuit.
-    setWindowIcon(InkedIcon(QStringLiteral(":/pictures/window_icon.svg"),
-                            palette().color(QPalette::WindowText)));
-}
-
-void TQuellarin::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        UpdateWindowIcon();
-}
 
 void TQuellarin::ResetResultLabels() {
     for (QLabel* label : ResultLabels())
@@ -269,12 +191,13 @@ void TQuellarin::Menu_To_saveClick() {
 void TQuellarin::Menu_File_of_the_informationClick() {
     // The help file lies beside the program; the program's folder stays the current directory.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
-    const QFileInfo help(QDir::current().absoluteFilePath(kHelpFileName));
+    const QString helpFileName = QString::fromUtf8(kHelpFileName);
+    const QFileInfo help(QDir::current().absoluteFilePath(helpFileName));
     if (help.exists() && !help.isDir()) {
         dialogs_.OpenDocument(this, QUrl::fromLocalFile(help.absoluteFilePath()));
         return;
     }
-    const QString quoted = u'"' + kHelpFileName + u'"';
+    const QString quoted = u'"' + helpFileName + u'"';
     dialogs_.ShowMessage(
         this, QStringLiteral("Файл справки ") + quoted +
                   QStringLiteral(" в папке с исполняемым файлом не найден. Для исправления "
@@ -289,7 +212,7 @@ void TQuellarin::Menu_To_visit_a_siteClick() {
 }
 
 void TQuellarin::Menu_To_visit_a_forumClick() {
-    dialogs_.OpenDocument(this, ForumAddress());
+    dialogs_.OpenDocument(this, QUrl(QString::fromUtf8(kForumAddress)));
 }
 
 void TQuellarin::Menu_About_the_programClick() {
@@ -345,7 +268,7 @@ void TQuellarin::Edit1Change() {
     ResetResultLabels();
 }
 
-void TQuellarin::ReportException() {
+void TQuellarin::CommandFailed() {
     QString message;
     try {
         throw;

@@ -1,9 +1,17 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The main window: four input fields, five result labels, the circuit picture, the menu through
 // which every command is reached, and the status bar that shows hints. The window holds the only
 // state the program has: the inputs are the texts of Edit1 to Edit4, the results the captions and
-// visibility of Label10 to Label14. Handlers are thin; the work is done in calc/.
+// visibility of Label10 to Label14. Its controls come from the design (app/window_design.h), under
+// their design names; the handlers are thin, and the work is done in calc/ and report/.
+
+#include "app/window_commands.h"
+#include "app/window_design.h"
+#include "calc/calculate_command.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -12,80 +20,21 @@
 #include <memory>
 #include <string>
 
-#include "calculate_command.h"
-#include "input_field.h"
-#include "window_commands.h"
-
-class QAction;
-class QGroupBox;
-class QLabel;
-class QMenu;
-class QMenuBar;
-class QStatusBar;
-
 namespace quellarin {
 
 class Dialogs;
 class SaveFileDialog;
 class StatusHints;
-class SvgPicture;
 
-class TQuellarin : public QMainWindow, private CalculateView, public WindowCommands {
+class TQuellarin : public QMainWindow,
+                   public MainWindowControls,
+                   public WindowCommands,
+                   private CalculateView {
     Q_OBJECT
 
 public:
     explicit TQuellarin(Dialogs& dialogs, QWidget* parent = nullptr);
     ~TQuellarin() override;
-
-    // The controls, under their design names.
-    QGroupBox* GroupBox1;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    InputField* Edit1;
-    InputField* Edit2;
-    InputField* Edit3;
-    InputField* Edit4;
-    QGroupBox* GroupBox2;
-    QLabel* Label5;
-    QLabel* Label6;
-    QLabel* Label7;
-    QLabel* Label8;
-    QLabel* Label9;
-    QLabel* Label10;
-    QLabel* Label11;
-    QLabel* Label12;
-    QLabel* Label13;
-    QLabel* Label14;
-    SvgPicture* Image1;
-    QStatusBar* StatusBar1;
-    QMenuBar* MainMenu1;
-
-    QMenu* Menu_Calculation;
-    QAction* Menu_To_calculate;
-    QAction* Menu_N1;
-    QAction* Menu_To_save;
-    QAction* Menu_N2;
-    QAction* Menu_Exit;
-    QMenu* Menu_Options;
-    QAction* Menu_Clearing_of_data;
-    QMenu* Menu_Examples;
-    QAction* Menu_The_low_frequency_multivibrator;
-    QAction* Menu_The_mid_frequency_multivibrator;
-    QAction* Menu_The_high_frequency_multivibrator;
-    QMenu* Menu_The_information;
-    QAction* Menu_File_of_the_information;
-    QAction* Menu_N3;
-    QAction* Menu_To_visit_a_site;
-    QAction* Menu_To_visit_a_forum;
-    QAction* Menu_N4;
-    QAction* Menu_About_the_program;
-
-    std::array<InputField*, 4> Fields() const { return {Edit1, Edit2, Edit3, Edit4}; }
-    std::array<QLabel*, 5> ResultLabels() const {
-        return {Label10, Label11, Label12, Label13, Label14};
-    }
 
     // Hides Label10 to Label14, then sets each caption to "0".
     void ResetResultLabels() override;
@@ -102,14 +51,14 @@ public:
     void Menu_To_visit_a_siteClick() override;
     void Menu_To_visit_a_forumClick() override;
     void Menu_About_the_programClick() override;
-
-    void Edit1Change();
+    void Edit1Change() override;
 
     // Created on the first save and kept, so that the next save opens where the last one went.
     SaveFileDialog* SaveDialog1 = nullptr;
 
 protected:
-    void changeEvent(QEvent* event) override;
+    // WindowCommands: the error box for an exception that left a command.
+    void CommandFailed() override;
 
 private:
     // CalculateView
@@ -123,18 +72,9 @@ private:
     // The captions of Label10 to Label14, as the report copies them.
     std::array<std::string, 5> ResultTexts() const;
 
-    // The controls and menu items that the design made, under their design names.
-    void FindControls();
     void FillFields(const std::array<QString, 4>& texts);
     void ApplyExample(double gain, double current, double voltage, double frequency);
     SaveFileDialog& SaveDialog();
-    void UpdateWindowIcon();
-
-    // Wraps a handler so that an exception leaving it shows the error box and the program goes
-    // on.
-    template <typename Handler>
-    auto Guarded(Handler handler);
-    void ReportException();
 
     Dialogs& dialogs_;
     // Where the first save dialog of the run opens: the current folder at start-up, whatever

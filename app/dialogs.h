@@ -1,9 +1,11 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Every box the program shows and everything it hands to the desktop goes through Dialogs, so
 // tests can answer the questions and record what was shown or opened. QtDialogs is the real one.
 
-#include <QFileDialog>
 #include <QString>
 #include <QUrl>
 
@@ -16,26 +18,7 @@ class QWidget;
 
 namespace quellarin {
 
-// The application title: the caption of every plain message box and error box.
-inline const QString kApplicationTitle = QStringLiteral("Quellarin");
-
-// The save dialog. It differs from Qt's own in two ways:
-//  - A typed name is the name of the file, quotes included. Qt's widget dialog reads quotes as a
-//    list of names, so that `my"b.txt` would save to `b.txt`.
-//  - Icons and file types come from the names alone. Qt's default looks into a file whose name
-//    says nothing, and reading a special file such as /proc/kmsg blocks the dialog.
-class SaveFileDialog : public QFileDialog {
-public:
-    explicit SaveFileDialog(QWidget* parent);
-
-    // The full path accepted last; empty before the dialog was first accepted.
-    QString ChosenFile() const;
-
-    void accept() override;
-
-private:
-    QString chosen_;
-};
+class SaveFileDialog;
 
 class Dialogs {
 public:
@@ -71,10 +54,6 @@ int RunModal(QDialog& dialog);
 std::unique_ptr<QMessageBox> MakeConfirmWarningBox(QWidget* parent, const QString& question);
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text);
 std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& text);
-
-// Loads Qt's own translation of its standard texts (the "Да"/"Нет" of the boxes, the buttons of
-// the file dialog) for the system locale, when Debian's translations are installed.
-void InstallQtTranslation();
 
 // The error box's text for an exception message: a full stop is added when the message is not
 // empty and its last character comes after the full stop in the code table.

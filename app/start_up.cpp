@@ -1,9 +1,17 @@
-#include "start_up.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "app/start_up.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSettings>
+#include <QTranslator>
 
 #include <sys/stat.h>
 
+#include <clocale>
 #include <csignal>
 #include <utility>
 #include <vector>
@@ -16,7 +24,6 @@ constexpr char kBusAddress[] = "DBUS_SESSION_BUS_ADDRESS";
 // An address of a kind that no D-Bus library knows: connecting fails at once and launches
 // nothing.
 constexpr char kNoBus[] = "disabled:";
-constexpr char kRuntimeFolder[] = "XDG_RUNTIME_DIR";
 
 // The variables that this program, not the user, put in its environment: the programs it starts
 // do not get them.
@@ -26,8 +33,6 @@ void SetOurs(const char* name, const char* value) {
     qputenv(name, value);
     ourVariables.emplace_back(name, value);
 }
-
-}  // namespace
 
 void KeepNoSettings() {
     // Nothing can be created inside /dev/null, not even by root, so the settings that Qt's file
@@ -40,15 +45,31 @@ void KeepNoSettings() {
     }
 }
 
-void IgnoreFileSizeSignal() {
+}  // namespace
+
+void SetUpApplication() {
+    // QApplication switched the C library to the user's locale; numbers never go through it,
+    // and this keeps anything that might from changing its separator.
+    std::setlocale(LC_NUMERIC, "C");
+    KeepNoSettings();
     std::signal(SIGXFSZ, SIG_IGN);
+    QCoreApplication::setApplicationName(kApplicationTitle);
+    InstallQtTranslation();
+}
+
+void InstallQtTranslation() {
+    static QTranslator translator;
+    if (translator.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&translator);
+    }
 }
 
 void StartNoSessionBus() {
     if (!qEnvironmentVariableIsEmpty(kBusAddress))
         return;
     // The systemd user bus is found without the variable.
-    const QByteArray runtime = qgetenv(kRuntimeFolder);
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     struct stat bus {};
     if (!runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &bus) == 0 &&
         S_ISSOCK(bus.st_mode))

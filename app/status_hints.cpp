@@ -1,4 +1,7 @@
-#include "status_hints.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/status_hints.h"
 
 #include <QAction>
 #include <QApplication>

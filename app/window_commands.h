@@ -1,8 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
-// The commands of the main window's menu, one for each item. The menu table names each item's
-// command through this interface, so the table and everything built from it (the start-up
-// baseline among them) stand without the window that carries the commands out.
+// The commands of the main window: one for each menu item and one for a change of any input
+// field. The design's tables name each control's command through this interface, so the tables
+// and everything built from them (the start-up baseline among them) stand without the window that
+// carries the commands out.
 
 namespace quellarin {
 
@@ -21,8 +25,23 @@ public:
     virtual void Menu_To_visit_a_siteClick() = 0;
     virtual void Menu_To_visit_a_forumClick() = 0;
     virtual void Menu_About_the_programClick() = 0;
+    virtual void Edit1Change() = 0;
+
+    // Runs `command` as the message loop would: an exception that leaves it goes to
+    // CommandFailed, and the program goes on.
+    void Run(void (WindowCommands::*command)()) {
+        try {
+            (this->*command)();
+        } catch (...) {
+            CommandFailed();
+        }
+    }
+
+protected:
+    // Called inside the handler of the exception that left a command; `throw;` reaches it.
+    virtual void CommandFailed() = 0;
 };
 
-using MenuCommand = void (WindowCommands::*)();
+using WindowCommand = void (WindowCommands::*)();
 
 }  // namespace quellarin

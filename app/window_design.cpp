@@ -1,20 +1,27 @@
-#include "window_design.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/window_design.h"
+
+#include "calc/field_captions.h"
+#include "widgets/fixed_window.h"
+#include "widgets/input_field.h"
+#include "widgets/svg_picture.h"
+#include "widgets/window_look.h"
 
 #include <QAction>
-#include <QHash>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRect>
 #include <QStatusBar>
 
-#include "field_captions.h"
-#include "fixed_window.h"
-#include "input_field.h"
-#include "svg_picture.h"
-#include "window_look.h"
+#include <variant>
+#include <vector>
 
 namespace quellarin {
 
@@ -22,162 +29,194 @@ const QString kMainWindowCaption = QStringLiteral("Расчёт симметри
 
 namespace {
 
+using C = MainWindowControls;
+using W = WindowCommands;
+
 constexpr int kClientWidth = 640;
 constexpr int kClientHeight = 226;
 constexpr int kStatusBarHeight = 19;
-constexpr int kFieldColumn = 280;
 constexpr int kRowHeight = 13;
+
+enum class ControlKind {
+    GroupBox,  // caption on the frame line, padded with two spaces either side
+    Label,     // a caption
+    Field,     // an input field (InputField) with a pop-up hint
+    Result,    // a result label, hidden at start, with a pop-up hint while shown
+    Picture,   // an SVG picture, drawn at its natural size in the window's text colour
+};
+
+// A member of MainWindowControls that holds a `Control`.
+template <typename Control>
+using Member = Control* C::*;
+
+// The member a row fills, of the type its kind makes.
+using ControlMember =
+    std::variant<Member<QGroupBox>, Member<QLabel>, Member<InputField>, Member<SvgPicture>>;
+
+struct ControlDesign {
+    ControlMember member;
+    const char* name;  // design name, also the object name
+    ControlKind kind;
+    Member<QGroupBox> parent;  // the enclosing group box; nullptr: the client area
+    QRect geometry;  // labels and results take only the position: their width follows the text
+    QString text;    // group box: its words; picture: the SVG resource; others: the start text
+    QString hint;    // the status-bar hint
+    Member<QLabel> caption = nullptr;  // fields and results: the label that names them
+    WindowCommand onChange = nullptr;  // fields: the command a change of the text runs
+};
+
+enum class MenuItemKind { Menu, Action, Separator };
+
+// The member a row fills: a menu, or an item of one.
+using MenuMember = std::variant<Member<QMenu>, Member<QAction>>;
+
+struct MenuItemDesign {
+    MenuMember member;
+    const char* name;  // design name, also the object name
+    MenuItemKind kind;
+    Member<QMenu> menu;  // the menu that holds it; nullptr: the menu bar
+    QString caption;     // with the "&" before the accelerator letter
+    QKeySequence shortcut;
+    QString hint;
+    QString picture;                  // name of the SVG picture under :/pictures/, without ".svg"
+    WindowCommand command = nullptr;  // actions only
+};
 
 QString FieldCaption(std::size_t field) {
     const std::string_view caption = kFieldCaptions.at(field);
     return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
-// The n-th row of a group box: captions at 16 + 16n, fields two pixels higher.
-constexpr int Row(int n) {
-    return 16 + 16 * n;
-}
-
-std::vector<ControlDesign> MakeControls() {
+// The controls in the order they are made (and so the order of the Tab key). A field's and a
+// result's caption label comes before it.
+std::vector<ControlDesign> MakeControlTable() {
+    using K = ControlKind;
+    const QString zero = QStringLiteral("0");
     const QString inputs = QStringLiteral("Исходные данные");
+    const QString gain = FieldCaption(0);
+    const QString current = FieldCaption(1);
+    const QString voltage = FieldCaption(2);
+    const QString frequency = FieldCaption(3);
     const QString results = QStringLiteral("Результаты расчёта");
-    const QString resultCaptions[5] = {
-        QStringLiteral("Граничная частота транзисторов VT1 и VT2, кГц"),
-        QStringLiteral("Ёмкости конденсаторов С1 и С2, нФ"),
-        QStringLiteral("Напряжение источника питания Uип, В"),
-        QStringLiteral("Сопротивления резисторов R1 и R4, Ом"),
-        QStringLiteral("Сопротивления резисторов R2 и R3, кОм"),
-    };
-    const char* labelNames[9] = {"Label1", "Label2", "Label3", "Label4", "Label5",
-                                 "Label6", "Label7", "Label8", "Label9"};
-    const char* fieldNames[4] = {"Edit1", "Edit2", "Edit3", "Edit4"};
-    const char* resultNames[5] = {"Label10", "Label11", "Label12", "Label13", "Label14"};
-
-    std::vector<ControlDesign> controls;
-    controls.push_back(
-        {"GroupBox1", ControlKind::GroupBox, nullptr, QRect(8, 6, 409, 86), inputs, inputs, {}});
-    for (int i = 0; i < 4; ++i) {
-        const QString caption = FieldCaption(static_cast<std::size_t>(i));
-        controls.push_back({labelNames[i],
-                            ControlKind::Label,
-                            "GroupBox1",
-                            QRect(8, Row(i), 0, 0),
-                            caption,
-                            caption,
-                            {},
-                            fieldNames[i]});
-    }
-    for (int i = 0; i < 4; ++i) {
-        const QString caption = FieldCaption(static_cast<std::size_t>(i));
-        controls.push_back({fieldNames[i],
-                            ControlKind::Field,
-                            "GroupBox1",
-                            QRect(kFieldColumn, Row(i) - 2, 121, 17),
-                            {},
-                            caption,
-                            caption});
-    }
-    controls.push_back({"GroupBox2",
-                        ControlKind::GroupBox,
-                        nullptr,
-                        QRect(8, 97, 409, 103),
-                        results,
-                        results,
-                        {}});
-    for (int i = 0; i < 5; ++i) {
-        controls.push_back({labelNames[4 + i],
-                            ControlKind::Label,
-                            "GroupBox2",
-                            QRect(8, Row(i), 0, 0),
-                            resultCaptions[i],
-                            resultCaptions[i],
-                            {},
-                            resultNames[i]});
-    }
-    for (int i = 0; i < 5; ++i) {
-        controls.push_back({resultNames[i],
-                            ControlKind::Result,
-                            "GroupBox2",
-                            QRect(kFieldColumn, Row(i), 0, 0),
-                            {},
-                            resultCaptions[i],
-                            resultCaptions[i]});
-    }
-    controls.push_back(
-        {"Image1",
-         ControlKind::Picture,
-         nullptr,
-         QRect(424, 11, 209, 188),
+    const QString cutoff = QStringLiteral("Граничная частота транзисторов VT1 и VT2, кГц");
+    const QString capacitance = QStringLiteral("Ёмкости конденсаторов С1 и С2, нФ");
+    const QString supply = QStringLiteral("Напряжение источника питания Uип, В");
+    const QString collector = QStringLiteral("Сопротивления резисторов R1 и R4, Ом");
+    const QString base = QStringLiteral("Сопротивления резисторов R2 и R3, кОм");
+    return std::vector<ControlDesign>{
+        {&C::GroupBox1, "GroupBox1", K::GroupBox, nullptr, QRect(8, 6, 409, 86), inputs, inputs},
+        {&C::Label1, "Label1", K::Label, &C::GroupBox1, QRect(8, 16, 0, 0), gain, gain},
+        {&C::Label2, "Label2", K::Label, &C::GroupBox1, QRect(8, 32, 0, 0), current, current},
+        {&C::Label3, "Label3", K::Label, &C::GroupBox1, QRect(8, 48, 0, 0), voltage, voltage},
+        {&C::Label4, "Label4", K::Label, &C::GroupBox1, QRect(8, 64, 0, 0), frequency, frequency},
+        {&C::Edit1, "Edit1", K::Field, &C::GroupBox1, QRect(280, 14, 121, 17), zero, gain,
+         &C::Label1, &W::Edit1Change},
+        {&C::Edit2, "Edit2", K::Field, &C::GroupBox1, QRect(280, 30, 121, 17), zero, current,
+         &C::Label2, &W::Edit1Change},
+        {&C::Edit3, "Edit3", K::Field, &C::GroupBox1, QRect(280, 46, 121, 17), zero, voltage,
+         &C::Label3, &W::Edit1Change},
+        {&C::Edit4, "Edit4", K::Field, &C::GroupBox1, QRect(280, 62, 121, 17), zero, frequency,
+         &C::Label4, &W::Edit1Change},
+        {&C::GroupBox2, "GroupBox2", K::GroupBox, nullptr, QRect(8, 97, 409, 103), results,
+         results},
+        {&C::Label5, "Label5", K::Label, &C::GroupBox2, QRect(8, 16, 0, 0), cutoff, cutoff},
+        {&C::Label6, "Label6", K::Label, &C::GroupBox2, QRect(8, 32, 0, 0), capacitance,
+         capacitance},
+        {&C::Label7, "Label7", K::Label, &C::GroupBox2, QRect(8, 48, 0, 0), supply, supply},
+        {&C::Label8, "Label8", K::Label, &C::GroupBox2, QRect(8, 64, 0, 0), collector, collector},
+        {&C::Label9, "Label9", K::Label, &C::GroupBox2, QRect(8, 80, 0, 0), base, base},
+        {&C::Label10, "Label10", K::Result, &C::GroupBox2, QRect(280, 16, 0, 0), zero, cutoff,
+         &C::Label5},
+        {&C::Label11, "Label11", K::Result, &C::GroupBox2, QRect(280, 32, 0, 0), zero, capacitance,
+         &C::Label6},
+        {&C::Label12, "Label12", K::Result, &C::GroupBox2, QRect(280, 48, 0, 0), zero, supply,
+         &C::Label7},
+        {&C::Label13, "Label13", K::Result, &C::GroupBox2, QRect(280, 64, 0, 0), zero, collector,
+         &C::Label8},
+        {&C::Label14, "Label14", K::Result, &C::GroupBox2, QRect(280, 80, 0, 0), zero, base,
+         &C::Label9},
+        {&C::Image1, "Image1", K::Picture, nullptr, QRect(424, 11, 209, 188),
          QStringLiteral(":/pictures/circuit.svg"),
          QStringLiteral(
-             "Принципиальная схема симметричного мультивибратора на биполярных транзисторах"),
-         {}});
-    return controls;
+             "Принципиальная схема симметричного мультивибратора на биполярных транзисторах")},
+    };
 }
 
-std::vector<MenuItemDesign> MakeMenu() {
+// The menus and their items in menu order; a menu's row comes before its items.
+std::vector<MenuItemDesign> MakeMenuTable() {
     using K = MenuItemKind;
-    using W = WindowCommands;
     const auto S = [](const char* text) { return QString::fromUtf8(text); };
     const QKeySequence none;
-    return {
-        {"Menu_Calculation", K::Menu, nullptr, S("Расч&ёт"), none, S("Расчёт"),
-         S("menu_calculation")},
-        {"Menu_To_calculate", K::Action, "Menu_Calculation", S("&Рассчитать!"),
-         QKeySequence(Qt::Key_F9), S("Рассчитать!"), S("menu_calculate"),
+    return std::vector<MenuItemDesign>{
+        {&C::Menu_Calculation, "Menu_Calculation", K::Menu, nullptr, S("Расч&ёт"), none,
+         S("Расчёт"), S("menu_calculation")},
+        {&C::Menu_To_calculate, "Menu_To_calculate", K::Action, &C::Menu_Calculation,
+         S("&Рассчитать!"), QKeySequence(Qt::Key_F9), S("Рассчитать!"), S("menu_calculate"),
          &W::Menu_To_calculateClick},
-        {"Menu_N1", K::Separator, "Menu_Calculation", {}, none, {}, {}},
-        {"Menu_To_save", K::Action, "Menu_Calculation", S("Со&хранить как..."),
+        {&C::Menu_N1, "Menu_N1", K::Separator, &C::Menu_Calculation, {}, none, {}, {}},
+        {&C::Menu_To_save, "Menu_To_save", K::Action, &C::Menu_Calculation, S("Со&хранить как..."),
          QKeySequence(Qt::CTRL | Qt::Key_S),
          S("Сохранить исходные данные и результаты расчёта в текстовый файл"), S("menu_save"),
          &W::Menu_To_saveClick},
-        {"Menu_N2", K::Separator, "Menu_Calculation", {}, none, {}, {}},
-        {"Menu_Exit", K::Action, "Menu_Calculation", S("В&ыход"),
+        {&C::Menu_N2, "Menu_N2", K::Separator, &C::Menu_Calculation, {}, none, {}, {}},
+        {&C::Menu_Exit, "Menu_Exit", K::Action, &C::Menu_Calculation, S("В&ыход"),
          QKeySequence(Qt::CTRL | Qt::Key_Q), S("Выход"), S("menu_exit"), &W::Menu_ExitClick},
 
-        {"Menu_Options", K::Menu, nullptr, S("Оп&ции"), none, S("Опции"), S("menu_options")},
-        {"Menu_Clearing_of_data", K::Action, "Menu_Options", S("О&чистка данных"),
-         QKeySequence(Qt::Key_Delete), S("Очистка данных"), S("menu_clear"),
+        {&C::Menu_Options, "Menu_Options", K::Menu, nullptr, S("Оп&ции"), none, S("Опции"),
+         S("menu_options")},
+        {&C::Menu_Clearing_of_data, "Menu_Clearing_of_data", K::Action, &C::Menu_Options,
+         S("О&чистка данных"), QKeySequence(Qt::Key_Delete), S("Очистка данных"), S("menu_clear"),
          &W::Menu_Clearing_of_dataClick},
-        {"Menu_Examples", K::Menu, "Menu_Options", S("Пр&имеры"), none, S("Примеры"),
-         S("menu_examples")},
-        {"Menu_The_low_frequency_multivibrator", K::Action, "Menu_Examples",
-         S("&Низкочастотный мультивибратор"), QKeySequence(Qt::Key_F4),
-         S("Низкочастотный мультивибратор"), S("menu_example_low"),
+        {&C::Menu_Examples, "Menu_Examples", K::Menu, &C::Menu_Options, S("Пр&имеры"), none,
+         S("Примеры"), S("menu_examples")},
+        {&C::Menu_The_low_frequency_multivibrator, "Menu_The_low_frequency_multivibrator",
+         K::Action, &C::Menu_Examples, S("&Низкочастотный мультивибратор"),
+         QKeySequence(Qt::Key_F4), S("Низкочастотный мультивибратор"), S("menu_example_low"),
          &W::Menu_The_low_frequency_multivibratorClick},
-        {"Menu_The_mid_frequency_multivibrator", K::Action, "Menu_Examples",
-         S("Среднечастотный мультиви&братор"), QKeySequence(Qt::Key_F5),
-         S("Среднечастотный мультивибратор"), S("menu_example_mid"),
+        {&C::Menu_The_mid_frequency_multivibrator, "Menu_The_mid_frequency_multivibrator",
+         K::Action, &C::Menu_Examples, S("Среднечастотный мультиви&братор"),
+         QKeySequence(Qt::Key_F5), S("Среднечастотный мультивибратор"), S("menu_example_mid"),
          &W::Menu_The_mid_frequency_multivibratorClick},
-        {"Menu_The_high_frequency_multivibrator", K::Action, "Menu_Examples",
-         S("&Высокочастотный мультивибратор"), QKeySequence(Qt::Key_F6),
-         S("Высокочастотный мультивибратор"), S("menu_example_high"),
+        {&C::Menu_The_high_frequency_multivibrator, "Menu_The_high_frequency_multivibrator",
+         K::Action, &C::Menu_Examples, S("&Высокочастотный мультивибратор"),
+         QKeySequence(Qt::Key_F6), S("Высокочастотный мультивибратор"), S("menu_example_high"),
          &W::Menu_The_high_frequency_multivibratorClick},
 
-        {"Menu_The_information", K::Menu, nullptr, S("Спр&авка"), none, S("Справка"),
-         S("menu_information")},
-        {"Menu_File_of_the_information", K::Action, "Menu_The_information", S("Файл &справки"),
-         QKeySequence(Qt::Key_F1), S("Открыть файл справки"), S("menu_help_file"),
-         &W::Menu_File_of_the_informationClick},
-        {"Menu_N3", K::Separator, "Menu_The_information", {}, none, {}, {}},
-        {"Menu_To_visit_a_site", K::Action, "Menu_The_information", S("Пос&етить сайт"),
-         QKeySequence(Qt::Key_F2), S("Посетить сайт автора"), S("menu_site"),
+        {&C::Menu_The_information, "Menu_The_information", K::Menu, nullptr, S("Спр&авка"), none,
+         S("Справка"), S("menu_information")},
+        {&C::Menu_File_of_the_information, "Menu_File_of_the_information", K::Action,
+         &C::Menu_The_information, S("Файл &справки"), QKeySequence(Qt::Key_F1),
+         S("Открыть файл справки"), S("menu_help_file"), &W::Menu_File_of_the_informationClick},
+        {&C::Menu_N3, "Menu_N3", K::Separator, &C::Menu_The_information, {}, none, {}, {}},
+        {&C::Menu_To_visit_a_site, "Menu_To_visit_a_site", K::Action, &C::Menu_The_information,
+         S("Пос&етить сайт"), QKeySequence(Qt::Key_F2), S("Посетить сайт автора"), S("menu_site"),
          &W::Menu_To_visit_a_siteClick},
-        {"Menu_To_visit_a_forum", K::Action, "Menu_The_information", S("Посетить &форум"),
-         QKeySequence(Qt::Key_F3), S("Посетить форум (ответы на вопросы)"), S("menu_forum"),
-         &W::Menu_To_visit_a_forumClick},
-        {"Menu_N4", K::Separator, "Menu_The_information", {}, none, {}, {}},
-        {"Menu_About_the_program", K::Action, "Menu_The_information", S("&О программе..."),
-         QKeySequence(Qt::CTRL | Qt::Key_F1), S("О программе"), S("menu_about"),
-         &W::Menu_About_the_programClick},
+        {&C::Menu_To_visit_a_forum, "Menu_To_visit_a_forum", K::Action, &C::Menu_The_information,
+         S("Посетить &форум"), QKeySequence(Qt::Key_F3), S("Посетить форум (ответы на вопросы)"),
+         S("menu_forum"), &W::Menu_To_visit_a_forumClick},
+        {&C::Menu_N4, "Menu_N4", K::Separator, &C::Menu_The_information, {}, none, {}, {}},
+        {&C::Menu_About_the_program, "Menu_About_the_program", K::Action, &C::Menu_The_information,
+         S("&О программе..."), QKeySequence(Qt::CTRL | Qt::Key_F1), S("О программе"),
+         S("menu_about"), &W::Menu_About_the_programClick},
     };
+}
+
+const std::vector<ControlDesign>& ControlTable() {
+    static const std::vector<ControlDesign> table = MakeControlTable();
+    return table;
+}
+
+const std::vector<MenuItemDesign>& MenuTable() {
+    static const std::vector<MenuItemDesign> table = MakeMenuTable();
+    return table;
 }
 
 QIcon Picture(const QString& name) {
     return QIcon(QStringLiteral(":/pictures/") + name + QStringLiteral(".svg"));
 }
 
-QWidget* MakeControl(const ControlDesign& design, QWidget* parent) {
+// Makes the control of `design` in `parent` and stores it in its member of `made`.
+QWidget* MakeControl(const ControlDesign& design, QWidget* parent, C& made) {
     switch (design.kind) {
         case ControlKind::GroupBox: {
             // The caption keeps two spaces on either side of its words; a screen reader reads
@@ -186,82 +225,80 @@ QWidget* MakeControl(const ControlDesign& design, QWidget* parent) {
                 QStringLiteral("  ") + design.text + QStringLiteral("  "), parent);
             box->setGeometry(design.geometry);
             box->setAccessibleName(design.text);
-            return box;
+            return made.*std::get<Member<QGroupBox>>(design.member) = box;
         }
         case ControlKind::Label:
         case ControlKind::Result: {
-            const bool result = design.kind == ControlKind::Result;
-            auto* label = new QLabel(result ? QStringLiteral("0") : design.text, parent);
+            auto* label = new QLabel(design.text, parent);
             label->move(design.geometry.topLeft());
             FitLabel(*label);
-            if (result) {
+            if (design.kind == ControlKind::Result) {
                 label->hide();
+                label->setToolTip(design.hint);
                 // A screen reader reads the number as the label's name and finds it by its
                 // caption.
                 label->setAccessibleDescription(design.hint);
             }
-            return label;
+            return made.*std::get<Member<QLabel>>(design.member) = label;
         }
         case ControlKind::Field: {
-            auto* field = new InputField(QStringLiteral("0"), parent);
+            auto* field = new InputField(design.text, parent);
             field->setGeometry(design.geometry);
+            field->setToolTip(design.hint);
             // Without a name of its own a field would be announced by its group box's title.
             field->setAccessibleName(design.hint);
-            return field;
+            return made.*std::get<Member<InputField>>(design.member) = field;
         }
         case ControlKind::Picture: {
             auto* picture = new SvgPicture(design.text, parent, Ink::WindowText);
             picture->setGeometry(design.geometry);
             picture->setAccessibleName(design.hint);
-            return picture;
+            return made.*std::get<Member<SvgPicture>>(design.member) = picture;
         }
     }
     return nullptr;
 }
 
-void BuildControls(QWidget& client) {
-    QHash<QString, QWidget*> made;
+void BuildControls(QMainWindow& window, QWidget& client, WindowCommands* commands, C& made) {
     QWidget* firstField = nullptr;
-    for (const ControlDesign& design : MainWindowControls()) {
-        QWidget* parent =
-            design.parent == nullptr ? &client : made.value(QString::fromLatin1(design.parent));
-        QWidget* control = MakeControl(design, parent);
+    for (const ControlDesign& design : ControlTable()) {
+        QWidget* parent = design.parent != nullptr ? made.*design.parent : &client;
+        QWidget* control = MakeControl(design, parent, made);
         control->setObjectName(QString::fromLatin1(design.name));
         control->setStatusTip(design.hint);
-        control->setToolTip(design.toolTip);
-        made.insert(control->objectName(), control);
-        if (design.kind == ControlKind::Field && firstField == nullptr)
-            firstField = control;
-    }
-    for (const ControlDesign& design : MainWindowControls()) {
-        if (design.labelFor != nullptr) {
-            auto* label = static_cast<QLabel*>(made.value(QString::fromLatin1(design.name)));
-            label->setBuddy(made.value(QString::fromLatin1(design.labelFor)));
+        if (design.caption != nullptr)
+            (made.*design.caption)->setBuddy(control);
+        if (design.kind == ControlKind::Field) {
+            if (firstField == nullptr)
+                firstField = control;
+            if (commands != nullptr && design.onChange != nullptr) {
+                QObject::connect(static_cast<InputField*>(control), &QLineEdit::textChanged,
+                                 &window,
+                                 [commands, command = design.onChange] { commands->Run(command); });
+            }
         }
     }
     if (firstField != nullptr)
         firstField->setFocus();
 }
 
-void BuildMenu(QMainWindow& window, const ConnectCommand& connect) {
+void BuildMenu(QMainWindow& window, WindowCommands* commands, C& made) {
     QMenuBar* bar = window.menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     auto* barStyle = new MenuBarStyle;
     barStyle->setParent(bar);
     bar->setStyle(barStyle);
+    made.MainMenu1 = bar;
 
-    QHash<QString, QMenu*> menus;
-    for (const MenuItemDesign& design : MainWindowMenu()) {
-        const QString name = QString::fromLatin1(design.name);
-        QMenu* holder =
-            design.menu == nullptr ? nullptr : menus.value(QString::fromLatin1(design.menu));
+    for (const MenuItemDesign& design : MenuTable()) {
+        QMenu* holder = design.menu != nullptr ? made.*design.menu : nullptr;
         QAction* action = nullptr;
         switch (design.kind) {
             case MenuItemKind::Menu: {
                 QWidget* owner = holder != nullptr ? static_cast<QWidget*>(holder) : &window;
                 auto* menu = new QMenu(design.caption, owner);
-                menu->setObjectName(name);
-                menus.insert(name, menu);
+                menu->setObjectName(QString::fromLatin1(design.name));
+                made.*std::get<Member<QMenu>>(design.member) = menu;
                 action = holder != nullptr ? holder->addMenu(menu) : bar->addMenu(menu);
                 action->setIcon(Picture(design.picture));
                 break;
@@ -269,14 +306,19 @@ void BuildMenu(QMainWindow& window, const ConnectCommand& connect) {
             case MenuItemKind::Action:
                 action = holder->addAction(Picture(design.picture), design.caption);
                 action->setShortcut(design.shortcut);
-                if (connect && design.command != nullptr)
-                    connect(*action, design.command);
+                if (commands != nullptr && design.command != nullptr) {
+                    QObject::connect(
+                        action, &QAction::triggered, &window,
+                        [commands, command = design.command] { commands->Run(command); });
+                }
+                made.*std::get<Member<QAction>>(design.member) = action;
                 break;
             case MenuItemKind::Separator:
                 action = holder->addSeparator();
+                made.*std::get<Member<QAction>>(design.member) = action;
                 break;
         }
-        action->setObjectName(name);
+        action->setObjectName(QString::fromLatin1(design.name));
         action->setStatusTip(design.hint);
     }
 }
@@ -287,22 +329,12 @@ void FitLabel(QLabel& label) {
     label.resize(label.sizeHint().width(), kRowHeight);
 }
 
-const std::vector<ControlDesign>& MainWindowControls() {
-    static const std::vector<ControlDesign> controls = MakeControls();
-    return controls;
-}
-
-const std::vector<MenuItemDesign>& MainWindowMenu() {
-    static const std::vector<MenuItemDesign> menu = MakeMenu();
-    return menu;
-}
-
-void BuildMainWindow(QMainWindow& window, const ConnectCommand& connect) {
+MainWindowControls BuildMainWindow(QMainWindow& window, WindowCommands* commands) {
+    MainWindowControls made;
     window.setWindowTitle(kMainWindowCaption);
     window.setStatusTip(kMainWindowCaption);
     // The wave is drawn in the window's text colour, like the circuit.
-    window.setWindowIcon(InkedIcon(QStringLiteral(":/pictures/window_icon.svg"),
-                                   window.palette().color(QPalette::WindowText)));
+    UseInkedWindowIcon(window, QStringLiteral(":/pictures/window_icon.svg"));
     window.setFont(WindowFont());
     UseWindowFontEverywhere();
 
@@ -310,18 +342,19 @@ void BuildMainWindow(QMainWindow& window, const ConnectCommand& connect) {
     client->setObjectName(QStringLiteral("ClientArea"));
     client->setFixedSize(kClientWidth, kClientHeight - kStatusBarHeight);
     window.setCentralWidget(client);
-    BuildControls(*client);
+    BuildControls(window, *client, commands, made);
 
-    QStatusBar* status = window.statusBar();
-    status->setObjectName(QStringLiteral("StatusBar1"));
-    status->setSizeGripEnabled(false);
-    status->setFixedHeight(kStatusBarHeight);
+    made.StatusBar1 = window.statusBar();
+    made.StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    made.StatusBar1->setSizeGripEnabled(false);
+    made.StatusBar1->setFixedHeight(kStatusBarHeight);
 
-    BuildMenu(window, connect);
+    BuildMenu(window, commands, made);
 
     SetFixedBorder(window, Qt::Window);
     window.layout()->setSizeConstraint(QLayout::SetFixedSize);
     CentreOnScreenWhenShown(&window);
+    return made;
 }
 
 }  // namespace quellarin

@@ -1,73 +1,95 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
-// The main window's design as data: one table of its controls and one of its menu, each row with
-// the design name and everything the design gives the item. BuildMainWindow makes the window
-// from the two tables in one pass; the program connects each menu item to its command as it is
-// made, and the start-up baseline builds the very same window with no commands at all.
+// The main window's design as data: one table of its controls and one of its menu (in
+// window_design.cpp), each row with the design name, the member of MainWindowControls it fills
+// and everything the design gives the item, the command it runs included. BuildMainWindow makes
+// the window from the two tables in one pass: it creates each item, stores it in its member and
+// connects it to its command. The program's window is built this way, and so is the start-up
+// baseline, with no commands at all.
 
-#include <QKeySequence>
-#include <QRect>
+#include "app/window_commands.h"
+
 #include <QString>
 
-#include <functional>
-#include <vector>
-
-#include "window_commands.h"
+#include <array>
 
 class QAction;
+class QGroupBox;
 class QLabel;
 class QMainWindow;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
 
 namespace quellarin {
 
-enum class ControlKind {
-    GroupBox,  // caption on the frame line, padded with two spaces either side
-    Label,     // a caption; its hint is its own text
-    Field,     // an input field (InputField), "0" at start
-    Result,    // a result label, hidden and "0" at start
-    Picture,   // an SVG picture, drawn at its natural size
-};
+class InputField;
+class SvgPicture;
 
-struct ControlDesign {
-    const char* name;  // design name, also the object name
-    ControlKind kind;
-    const char* parent;  // design name of the enclosing group box; nullptr: the client area
-    QRect geometry;      // labels and results take only the position: their width follows the text
-    QString text;        // group box: its words; label: its caption; picture: the SVG resource
-    QString hint;        // the status-bar hint
-    QString toolTip;
-    const char* labelFor = nullptr;  // labels: the control the caption names to a screen reader
-};
+// Every control and menu item of the main window, under its design name.
+struct MainWindowControls {
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    InputField* Edit1 = nullptr;
+    InputField* Edit2 = nullptr;
+    InputField* Edit3 = nullptr;
+    InputField* Edit4 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLabel* Label14 = nullptr;
+    SvgPicture* Image1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
 
-enum class MenuItemKind { Menu, Action, Separator };
+    QMenu* Menu_Calculation = nullptr;
+    QAction* Menu_To_calculate = nullptr;
+    QAction* Menu_N1 = nullptr;
+    QAction* Menu_To_save = nullptr;
+    QAction* Menu_N2 = nullptr;
+    QAction* Menu_Exit = nullptr;
+    QMenu* Menu_Options = nullptr;
+    QAction* Menu_Clearing_of_data = nullptr;
+    QMenu* Menu_Examples = nullptr;
+    QAction* Menu_The_low_frequency_multivibrator = nullptr;
+    QAction* Menu_The_mid_frequency_multivibrator = nullptr;
+    QAction* Menu_The_high_frequency_multivibrator = nullptr;
+    QMenu* Menu_The_information = nullptr;
+    QAction* Menu_File_of_the_information = nullptr;
+    QAction* Menu_N3 = nullptr;
+    QAction* Menu_To_visit_a_site = nullptr;
+    QAction* Menu_To_visit_a_forum = nullptr;
+    QAction* Menu_N4 = nullptr;
+    QAction* Menu_About_the_program = nullptr;
 
-struct MenuItemDesign {
-    const char* name;  // design name, also the object name
-    MenuItemKind kind;
-    const char* menu;  // design name of the menu that holds it; nullptr: the menu bar
-    QString caption;   // with the "&" before the accelerator letter
-    QKeySequence shortcut;
-    QString hint;
-    QString picture;                // name of the SVG picture under :/pictures/, without ".svg"
-    MenuCommand command = nullptr;  // actions only
+    std::array<InputField*, 4> Fields() const { return {Edit1, Edit2, Edit3, Edit4}; }
+    std::array<QLabel*, 5> ResultLabels() const {
+        return {Label10, Label11, Label12, Label13, Label14};
+    }
 };
 
 // The window's caption, which is also its status-bar hint where no control has one.
 extern const QString kMainWindowCaption;
 
-// The controls in the order they are made (and so the order of the Tab key).
-const std::vector<ControlDesign>& MainWindowControls();
-// The menus and their items in menu order; a menu's row comes before its items.
-const std::vector<MenuItemDesign>& MainWindowMenu();
-
 // A label of the window is as wide as its text and one row high.
 void FitLabel(QLabel& label);
 
-// Called for each action as it is made, with the command its row names.
-using ConnectCommand = std::function<void(QAction& action, MenuCommand command)>;
-
 // Gives `window` the design: caption, icon, font, fixed size and border, the controls, the
-// status bar and the menu. `connect` may be empty: the menu then does nothing.
-void BuildMainWindow(QMainWindow& window, const ConnectCommand& connect);
+// status bar and the menu, and hands back what it made. Each menu item and input field runs its
+// command on `commands`; with nullptr they run nothing.
+MainWindowControls BuildMainWindow(QMainWindow& window, WindowCommands* commands);
 
 }  // namespace quellarin

@@ -1,8 +1,11 @@
-#include "calculate_command.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "design_equations.h"
-#include "design_inputs.h"
-#include "result_format.h"
+#include "calc/calculate_command.h"
+
+#include "calc/design_equations.h"
+#include "calc/design_inputs.h"
+#include "calc/result_format.h"
 
 namespace quellarin {
 

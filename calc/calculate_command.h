@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The calculate command without its window: clear the results, check the inputs, compute,

@@ -1,6 +1,9 @@
-#include "design_equations.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "extended.h"
+#include "calc/design_equations.h"
+
+#include "calc/extended.h"
 
 namespace quellarin {
 

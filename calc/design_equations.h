@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Design equations: a validated DesignInputs record becomes the five circuit values.
@@ -7,7 +10,7 @@
 // depend on those exact singles, so the constants and the order of operations are part of the
 // result, not a matter of style.
 
-#include "design_inputs.h"
+#include "calc/design_inputs.h"
 
 namespace quellarin {
 

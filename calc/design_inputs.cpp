@@ -1,12 +1,15 @@
-#include "design_inputs.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "calc/design_inputs.h"
+
+#include "calc/extended.h"
 
 #include <mpfr.h>
 
 #include <cmath>
 #include <cstdint>
 #include <string>
-
-#include "extended.h"
 
 namespace quellarin {
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Input checks: the four texts of the input fields become either a DesignInputs record or the
@@ -9,13 +12,13 @@
 // number is rounded twice, as the calculator always did. The decimal separator is passed in by
 // the caller; nothing here looks at the machine's regional settings.
 
+#include "calc/field_captions.h"
+
 #include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
-
-#include "field_captions.h"
 
 namespace quellarin {
 

@@ -1,4 +1,7 @@
-#include "general_format.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "calc/general_format.h"
 
 #include <array>
 #include <charconv>

@@ -1,4 +1,9 @@
-#include "result_format.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "calc/result_format.h"
+
+#include "calc/extended.h"
 
 #include <gmp.h>
 #include <mpfr.h>
@@ -9,8 +14,6 @@
 #include <cstdint>
 #include <limits>
 #include <vector>
-
-#include "extended.h"
 
 namespace quellarin {
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Result texts: each of the five values is rounded half up to the decimals of its size tier and
@@ -8,12 +11,12 @@
 // Three results have a lowest tier that is a message instead: such a circuit cannot be built,
 // and formatting stops there.
 
+#include "calc/design_equations.h"
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "design_equations.h"
 
 namespace quellarin {
 

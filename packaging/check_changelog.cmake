@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quellarin project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the newest entry of the Debian changelog is the release being built: its version is
 # the CMake project version and its date is the release date of the AppStream metadata and the
 # manual page. The package takes its version and its file time stamps from that entry.

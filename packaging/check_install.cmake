@@ -1,12 +1,14 @@
+# SPDX-FileCopyrightText: 2026 The Quellarin project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build tree into a staging folder, as a package build does, and checks the result:
 # the program and its help file share a folder, bin/quellarin is a relative link that resolves
 # to the program, and the desktop entry, metadata, icons, manual page, copyright and changelog
 # are in place.
 #
 # cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DPREFIX=/usr -DPROGRAM_DIR=lib/quellarin -DBIN_DIR=bin
-#       -DDATA_DIR=share -DAPP_ID=... -P check_install.cmake
+#       -DDATA_DIR=share -DAPP_ID=... -DHELP_FILE=... -P check_install.cmake
 
-foreach(var IN ITEMS BUILD_DIR STAGE_DIR PREFIX PROGRAM_DIR BIN_DIR DATA_DIR APP_ID)
+foreach(var IN ITEMS BUILD_DIR STAGE_DIR PREFIX PROGRAM_DIR BIN_DIR DATA_DIR APP_ID HELP_FILE)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "check_install.cmake: ${var} is not set")
     endif()
@@ -32,7 +34,7 @@ set(link "${root}/${BIN_DIR}/quellarin")
 
 foreach(file IN ITEMS
         "${program}"
-        "${root}/${PROGRAM_DIR}/Help for Quellarin.chm"
+        "${root}/${PROGRAM_DIR}/${HELP_FILE}"
         "${root}/${DATA_DIR}/applications/${APP_ID}.desktop"
         "${root}/${DATA_DIR}/metainfo/${APP_ID}.metainfo.xml"
         "${root}/${DATA_DIR}/icons/hicolor/scalable/apps/${APP_ID}.svg"

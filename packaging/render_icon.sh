@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Renders the 32x32 PNG program icon from app/pictures/program_icon.svg. The PNG is kept in
+# SPDX-FileCopyrightText: 2026 The Quellarin project
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Renders the 32x32 PNG program icon from packaging/icons/quellarin.svg. The PNG is kept in
 # the repository so that building and packaging need no SVG renderer; run this script again
 # after changing the SVG. It uses rsvg-convert from the Debian package librsvg2-bin.
 set -euo pipefail
@@ -11,4 +13,4 @@ if ! command -v rsvg-convert >/dev/null; then
 fi
 
 rsvg-convert --width 32 --height 32 --keep-aspect-ratio --format png \
-  --output packaging/icons/32x32/org.quellarin.Quellarin.png app/pictures/program_icon.svg
+  --output packaging/icons/quellarin-32.png packaging/icons/quellarin.svg

@@ -1,10 +1,13 @@
-#include "report.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "report/report.h"
+
+#include "generated/build_config.h"
 
 #include <array>
 #include <cstddef>
 #include <string>
-
-#include "quellarin_version.h"
 
 namespace quellarin {
 namespace {

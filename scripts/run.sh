@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quellarin project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up a Debian 12 machine, builds Quellarin and its help file (nothing else) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quellarin project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders PNG screenshots of Quellarin under Xvfb with the openbox window manager at 1× and 2×
 # scale: the main window with the results of the mid-frequency example, a menu-bar title under
 # the pointer, each menu open (and the examples submenu), and the About window.

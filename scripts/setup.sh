@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quellarin project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package that building, running and testing Quellarin needs.
 # A quick no-op when everything is already there.
 set -euo pipefail
@@ -20,12 +22,14 @@ packages=(
   xvfb xauth xdotool x11-apps x11-utils imagemagick libx11-dev libxcb1-dev openbox
   # screen-reader tests: the accessibility bus and its Python client
   at-spi2-core dbus-x11 python3-pyatspi
-  # desktop-file and AppStream checks
-  desktop-file-utils appstream
+  # desktop-file and AppStream checks; every file's copyright and licence
+  desktop-file-utils appstream reuse git
   # the Debian package (debian/): dpkg-buildpackage, debhelper, lintian
   dpkg-dev debhelper file lintian
   # locale sources, for the Russian single-byte locale that the report tests run under
   locales
+  # the circuit simulator that the simulation tests run
+  ngspice
 )
 
 missing=()

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs a table of calculate commands through the same command the window runs and compares the
 // captions, the message and the visibility of the results with the table.
 //
@@ -5,7 +8,9 @@
 // FILE is UTF-8, one command per line, 11 tab-separated columns: Edit1..Edit4, Label10..Label14
 // after the command, the message shown (empty when none), 1 when the results end up shown.
 // In the field texts "\t" stands for a tab and "\\" for a backslash. '#' starts a comment line.
-// The decimal separator is the comma.
+// The decimal separator is the comma. A table with no rows is a failure.
+
+#include "calc/calculate_command.h"
 
 #include <array>
 #include <fstream>
@@ -13,8 +18,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "calculate_command.h"
 
 namespace {
 
@@ -158,5 +161,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::cout << passed << " passed, " << failed << " failed\n";
+    if (passed + failed == 0) {
+        std::cout << "calc_cases: " << argv[1] << " holds no rows, so it checks nothing\n";
+        return 1;
+    }
     return failed == 0 ? 0 : 1;
 }

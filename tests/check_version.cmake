@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quellarin project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every "Quellarin <version>" written in the given files names the version in
 # project(), so that a new version cannot leave an old number in the help pages behind.
 #   cmake -DVERSION=4.0.0.0 -DFILES="a.html|b.html" -P check_version.cmake

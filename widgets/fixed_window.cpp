@@ -1,4 +1,7 @@
-#include "fixed_window.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "widgets/fixed_window.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,10 @@
-#include "svg_picture.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "widgets/svg_picture.h"
 
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
@@ -18,6 +22,31 @@ QAccessibleInterface* PictureAccessible(const QString& className, QObject* objec
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
     return nullptr;
 }
+
+// Keeps the window's icon in the window's text colour.
+class InkedWindowIcon : public QObject {
+public:
+    InkedWindowIcon(QWidget& window, QString resource)
+        : QObject(&window), window_(window), resource_(std::move(resource)) {
+        Apply();
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::PaletteChange)
+            Apply();
+        return false;
+    }
+
+private:
+    void Apply() {
+        window_.setWindowIcon(InkedIcon(resource_, window_.palette().color(QPalette::WindowText)));
+    }
+
+    QWidget& window_;
+    QString resource_;
+};
 
 }  // namespace
 
@@ -43,6 +72,10 @@ QIcon InkedIcon(const QString& resource, const QColor& ink) {
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+void UseInkedWindowIcon(QWidget& window, const QString& resource) {
+    new InkedWindowIcon(window, resource);
 }
 
 SvgPicture::SvgPicture(QString resource, QWidget* parent, Ink ink)

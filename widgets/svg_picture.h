@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A picture drawn from an SVG resource, centred in its box, over the parent's background. The
@@ -28,6 +31,10 @@ QByteArray InkedSvg(const QString& resource, const QColor& ink);
 // An icon of the SVG `resource` with its black drawn in `ink`, at the sizes a window manager
 // asks for.
 QIcon InkedIcon(const QString& resource, const QColor& ink);
+
+// Gives `window` the icon of the SVG `resource` with its black drawn in the window's text colour,
+// now and again whenever the window's palette changes: a dark theme gets a light drawing.
+void UseInkedWindowIcon(QWidget& window, const QString& resource);
 
 class SvgPicture : public QWidget {
     Q_OBJECT

@@ -1,9 +1,13 @@
-#include "window_look.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
 
-#include <qdrawutil.h>
+#include "widgets/window_look.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QStyleOptionMenuItem>
+
+#include <qdrawutil.h>
 
 #include <algorithm>
 #include <cstdlib>

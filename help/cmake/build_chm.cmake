@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quellarin project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds "Help for Quellarin.chm" from the help sources. Run by the quellarin_help
 # target as `cmake -P`; help/CMakeLists.txt passes these variables:
 #
@@ -5,7 +7,8 @@
 #   STAGE_DIR     scratch folder where chmcmd runs (emptied first)
 #   FILES         the sources, relative to SOURCE_DIR, separated by "|"
 #   PROJECT_FILE  the HTML Help project among FILES (quellarin.hhp)
-#   CHM_NAME      the file that the project compiles ("Help for Quellarin.chm")
+#   CHM_NAME      the file that the project compiles ("Help for Quellarin.chm"); the build
+#                 writes it into the project's [OPTIONS]
 #   OUTPUT        full path where the compiled help file is placed
 #   CHMCMD        path of chmcmd
 #   ICONV         path of iconv
@@ -63,7 +66,19 @@ foreach(rel IN LISTS files)
         file(WRITE "${dst}.utf8" "${text}")
         set(recode_input "${dst}.utf8")
         list(APPEND pages "${rel}")
-    elseif(ext STREQUAL ".hhp" OR ext STREQUAL ".css")
+    elseif(ext STREQUAL ".hhp")
+        # The name of the compiled file is the build's (CHM_NAME), not the project's: set it,
+        # first in [OPTIONS]. Plain ASCII by intent; recoding proves it.
+        file(READ "${src}" text)
+        string(REGEX REPLACE "\nCompiled file=[^\n]*" "" text "${text}")
+        string(FIND "${text}" "[OPTIONS]\n" options_at)
+        if(NOT options_at EQUAL 0)
+            message(FATAL_ERROR "Help source \"${rel}\" does not open with its [OPTIONS] section")
+        endif()
+        string(REPLACE "[OPTIONS]\n" "[OPTIONS]\nCompiled file=${CHM_NAME}\n" text "${text}")
+        file(WRITE "${dst}.utf8" "${text}")
+        set(recode_input "${dst}.utf8")
+    elseif(ext STREQUAL ".css")
         # Plain ASCII by intent; recoding proves it.
         set(recode_input "${src}")
     else()

@@ -1,4 +1,14 @@
-#include "Unit_About_program.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "about/Unit_About_program.h"
+#include "about/long_time.h"
+#include "app/Unit_Quellarin.h"
+#include "generated/build_config.h"
+#include "tests/app/recording_dialogs.h"
+#include "tests/app/window_fixture.h"
+#include "widgets/clickable_label.h"
+#include "widgets/clickable_picture.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -10,16 +20,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Unit_Quellarin.h"
-#include "long_time.h"
-#include "quellarin_version.h"
-#include "recording_dialogs.h"
-#include "web_addresses.h"
-
 namespace quellarin {
 namespace {
-
-using testing::RecordingDialogs;
 
 TEST(LongTime, FollowsTheRegionalSettings) {
     struct Case {
@@ -139,17 +141,18 @@ TEST_F(AboutWindow, ClockShowsTimeFromTheFirstTick) {
     EXPECT_EQ(window.StaticText1_About_program->text(), "Время");
     EXPECT_EQ(window.Timer1_About_program->interval(), 1000);
     EXPECT_TRUE(window.Timer1_About_program->isActive());
-    EXPECT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(QTest::qWaitFor(
         [this] { return window.StaticText1_About_program->text() != "Время"; }, 2500));
-    const QTime shown = QLocale::system().toTime(window.StaticText1_About_program->text(),
-                                                 QLocale::system()
-                                                     .timeFormat(QLocale::LongFormat)
-                                                     .remove(u't')
-                                                     .trimmed()
-                                                     .replace("HH", "H"));
-    if (shown.isValid()) {
-        EXPECT_LE(std::abs(shown.secsTo(QTime::currentTime())), 2);
-    }
+    // The time shown, read back in the long time format of the regional settings (without the
+    // time zone, and with the Russian hour that may have one digit), is the time of day.
+    const QString text = window.StaticText1_About_program->text();
+    const QTime shown = QLocale::system().toTime(text, QLocale::system()
+                                                           .timeFormat(QLocale::LongFormat)
+                                                           .remove(u't')
+                                                           .trimmed()
+                                                           .replace("HH", "H"));
+    ASSERT_TRUE(shown.isValid()) << "the clock shows \"" << text.toStdString() << '"';
+    EXPECT_LE(std::abs(shown.secsTo(QTime::currentTime())), 2);
 }
 
 TEST_F(AboutWindow, LinkOpensTheSiteAndStaysOpen) {
@@ -175,13 +178,10 @@ TEST_F(AboutWindow, EitherArrowClosesIt) {
 }
 
 // Through the main window: a fresh modal window each time, destroyed after.
-TEST(AboutCommand, OpensAFreshModalWindowEachTime) {
-    RecordingDialogs dialogs;
-    TQuellarin main(dialogs);
-    main.show();
-    main.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-    main.Edit2->setText("8");
+using AboutCommand = testing::WindowTest;
+
+TEST_F(AboutCommand, OpensAFreshModalWindowEachTime) {
+    window->Edit2->setText("8");
 
     for (int round = 0; round < 2; ++round) {
         QPointer<TAbout_program> seen;
@@ -195,13 +195,17 @@ TEST(AboutCommand, OpensAFreshModalWindowEachTime) {
             EXPECT_EQ(QApplication::activeModalWidget(), seen.data());
             QTest::mouseClick(seen->Image2_About_program, Qt::LeftButton, {}, QPoint(24, 24));
         });
-        QTest::keyClick(main.Edit1, Qt::Key_F1, Qt::ControlModifier);
+        QTest::keyClick(window->Edit1, Qt::Key_F1, Qt::ControlModifier);
         EXPECT_TRUE(seen.isNull());  // destroyed after closing
         EXPECT_EQ(About_program, nullptr);
         QTest::qWait(QApplication::doubleClickInterval() + 50);  // two clicks, not a double one
     }
-    EXPECT_EQ(dialogs.opened, QList<QUrl>({SiteAddress(), SiteAddress()}));
-    EXPECT_EQ(main.Edit2->text(), "8");
+    const QUrl site(QString::fromUtf8(kSiteAddress));
+    EXPECT_EQ(dialogs.opened, QList<QUrl>({site, site}));
+    EXPECT_EQ(window->Edit2->text(), "8");
+    // F2 opens the very same address.
+    QTest::keyClick(window->Edit1, Qt::Key_F2);
+    EXPECT_EQ(dialogs.opened, QList<QUrl>({site, site, site}));
 }
 
 }  // namespace

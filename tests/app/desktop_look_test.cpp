@@ -1,6 +1,16 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How the windows look on a real desktop: menu-bar captions that stay readable, one font for
 // every window of the program, ink that follows a dark theme, the About window's bevel and its
 // white face, and the names a screen reader reads.
+
+#include "about/Unit_About_program.h"
+#include "app/Unit_Quellarin.h"
+#include "tests/app/recording_dialogs.h"
+#include "widgets/clickable_label.h"
+#include "widgets/input_field.h"
+#include "widgets/svg_picture.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -21,11 +31,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-
-#include "Unit_About_program.h"
-#include "Unit_Quellarin.h"
-#include "recording_dialogs.h"
-#include "svg_picture.h"
 
 namespace quellarin {
 namespace {

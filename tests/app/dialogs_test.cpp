@@ -1,4 +1,8 @@
-#include "dialogs.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/dialogs.h"
+#include "tests/app/window_fixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -9,8 +13,6 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include "Unit_Quellarin.h"
 
 namespace quellarin {
 namespace {
@@ -50,13 +52,10 @@ TEST(Boxes, ErrorTextGetsAFullStopAfterALaterCharacter) {
 
 // With the real boxes: the question returns the focus where it was, and while a box is open the
 // window's shortcuts do nothing.
-TEST(RealBoxes, KeepFocusAndHoldOffShortcuts) {
-    QtDialogs dialogs;
-    TQuellarin window(dialogs);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    window.Edit3->setFocus();
+using RealBoxes = testing::ShownWindowTest<QtDialogs>;
+
+TEST_F(RealBoxes, KeepFocusAndHoldOffShortcuts) {
+    window->Edit3->setFocus();
 
     bool sawBox = false;
     QTimer::singleShot(50, [&] {
@@ -65,15 +64,15 @@ TEST(RealBoxes, KeepFocusAndHoldOffShortcuts) {
         sawBox = true;
         EXPECT_EQ(box->windowTitle(), "Внимание!");
         // F5 to the main window while the box is open starts nothing.
-        QTest::keyClick(&window, Qt::Key_F5);
+        QTest::keyClick(window.get(), Qt::Key_F5);
         EXPECT_EQ(QApplication::activeModalWidget(), box);
         box->button(QMessageBox::Yes)->click();
     });
-    QTest::keyClick(window.Edit3, Qt::Key_Delete);
+    QTest::keyClick(window->Edit3, Qt::Key_Delete);
     EXPECT_TRUE(sawBox);
-    EXPECT_EQ(window.Edit1->text(), "0");
-    EXPECT_EQ(window.Edit3->text(), "0");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == window.Edit3; }));
+    EXPECT_EQ(window->Edit1->text(), "0");
+    EXPECT_EQ(window->Edit3->text(), "0");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == window->Edit3; }));
 }
 
 }  // namespace

@@ -1,3 +1,11 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/Unit_Quellarin.h"
+#include "generated/build_config.h"
+#include "tests/app/recording_dialogs.h"
+#include "tests/app/window_fixture.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,16 +18,10 @@
 
 #include <memory>
 
-#include "Unit_Quellarin.h"
-#include "recording_dialogs.h"
-#include "web_addresses.h"
-#include "window_fixture.h"
-
 namespace quellarin {
 namespace {
 
-using testing::RecordingDialogs;
-
+// The help file's name, as the design fixes it.
 const QString kHelpName = QStringLiteral("Help for Quellarin.chm");
 
 class HelpAndLinks : public testing::WindowTest {
@@ -30,7 +32,7 @@ protected:
         ASSERT_FALSE(QFileInfo::exists(helpPath)) << "leftover " << helpPath.toStdString();
         ASSERT_TRUE(elsewhere.isValid());
         QDir::setCurrent(elsewhere.path());
-        WindowTest::SetUp();
+        testing::WindowTest::SetUp();
     }
     void TearDown() override {
         QFile::remove(helpPath);
@@ -73,25 +75,29 @@ TEST_F(HelpAndLinks, F1ExplainsAMissingHelpFile) {
     EXPECT_TRUE(dialogs.opened.isEmpty());
 }
 
-TEST_F(HelpAndLinks, F2AndF3OpenTheSiteAndTheForum) {
+// The addresses are build settings (QUELLARIN_SITE_ADDRESS, QUELLARIN_FORUM_ADDRESS): the test
+// takes them from the build and checks that they have the shape the commands need.
+TEST_F(HelpAndLinks, F2AndF3OpenTheSiteAndTheForumOfTheBuild) {
+    const QUrl site(QString::fromUtf8(kSiteAddress));
+    const QUrl forum(QString::fromUtf8(kForumAddress));
     Press(Qt::Key_F2);
     Press(Qt::Key_F3);
-    ASSERT_EQ(dialogs.opened, QList<QUrl>({SiteAddress(), ForumAddress()}));
+    EXPECT_EQ(dialogs.opened, QList<QUrl>({site, forum}));
     EXPECT_TRUE(dialogs.messages.isEmpty());
 
-    // Under reserved example domains: the site a bare host, the forum one query key "owner".
-    const QUrl site = SiteAddress();
-    EXPECT_TRUE(site.isValid());
-    EXPECT_TRUE(site.host().endsWith(".example"));
-    EXPECT_TRUE(site.path().isEmpty() || site.path() == "/");
+    // The site: a host name with no path.
+    EXPECT_TRUE(site.isValid()) << site.errorString().toStdString();
+    EXPECT_FALSE(site.host().isEmpty());
+    EXPECT_TRUE(site.path().isEmpty() || site.path() == "/") << site.path().toStdString();
     EXPECT_FALSE(site.hasQuery());
-    const QUrl forum = ForumAddress();
-    EXPECT_TRUE(forum.host().endsWith(".example"));
-    EXPECT_EQ(forum.path(), "/userforum/");
-    const QUrlQuery query(forum);
-    ASSERT_EQ(query.queryItems().size(), 1);
-    EXPECT_EQ(query.queryItems().first().first, "owner");
-    EXPECT_FALSE(query.queryItems().first().second.isEmpty());
+    // The forum: a host, the path "/userforum/" and the one query key "owner", with a value.
+    EXPECT_TRUE(forum.isValid()) << forum.errorString().toStdString();
+    EXPECT_FALSE(forum.host().isEmpty());
+    EXPECT_EQ(forum.path().toStdString(), "/userforum/");
+    const QList<std::pair<QString, QString>> query = QUrlQuery(forum).queryItems();
+    ASSERT_EQ(query.size(), 1);
+    EXPECT_EQ(query.first().first.toStdString(), "owner");
+    EXPECT_FALSE(query.first().second.isEmpty());
 }
 
 }  // namespace

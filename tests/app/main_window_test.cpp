@@ -1,4 +1,10 @@
-#include "Unit_Quellarin.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/Unit_Quellarin.h"
+#include "tests/app/recording_dialogs.h"
+#include "tests/app/window_fixture.h"
+#include "widgets/svg_picture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,14 +26,8 @@
 
 #include <memory>
 
-#include "recording_dialogs.h"
-#include "svg_picture.h"
-#include "window_fixture.h"
-
 namespace quellarin {
 namespace {
-
-using testing::RecordingDialogs;
 
 // The decimal separator the regional settings of this run give (set by the test's environment).
 QString Separator() {
@@ -85,6 +85,7 @@ TEST_F(MainWindow, StartsAsDesigned) {
 
 TEST_F(MainWindow, ControlsAreWhereTheDesignPutsThem) {
     struct Control {
+        QWidget* member;  // the window's member of that name
         const char* name;
         const char* parent;
         QRect geometry;  // width 0: the label sizes itself to its text
@@ -92,56 +93,54 @@ TEST_F(MainWindow, ControlsAreWhereTheDesignPutsThem) {
         const char* hint;
     };
     const Control controls[] = {
-        {"GroupBox1", "ClientArea", {8, 6, 409, 86}, "  Исходные данные  ", "Исходные данные"},
-        {"Label1", "GroupBox1", {8, 16, 0, 13}, "Значения h21э транзисторов VT1 и VT2", nullptr},
-        {"Label2",
-         "GroupBox1",
-         {8, 32, 0, 13},
-         "Токи коллекторов транзисторов VT1 и VT2, мА",
+        {window->GroupBox1, "GroupBox1", "ClientArea", QRect(8, 6, 409, 86), "  Исходные данные  ",
+         "Исходные данные"},
+        {window->Label1, "Label1", "GroupBox1", QRect(8, 16, 0, 13),
+         "Значения h21э транзисторов VT1 и VT2", nullptr},
+        {window->Label2, "Label2", "GroupBox1", QRect(8, 32, 0, 13),
+         "Токи коллекторов транзисторов VT1 и VT2, мА", nullptr},
+        {window->Label3, "Label3", "GroupBox1", QRect(8, 48, 0, 13), "Выходное напряжение, В",
          nullptr},
-        {"Label3", "GroupBox1", {8, 48, 0, 13}, "Выходное напряжение, В", nullptr},
-        {"Label4", "GroupBox1", {8, 64, 0, 13}, "Частота генерируемых импульсов, кГц", nullptr},
-        {"Edit1", "GroupBox1", {280, 14, 121, 17}, "0", "Значения h21э транзисторов VT1 и VT2"},
-        {"Edit2",
-         "GroupBox1",
-         {280, 30, 121, 17},
-         "0",
+        {window->Label4, "Label4", "GroupBox1", QRect(8, 64, 0, 13),
+         "Частота генерируемых импульсов, кГц", nullptr},
+        {window->Edit1, "Edit1", "GroupBox1", QRect(280, 14, 121, 17), "0",
+         "Значения h21э транзисторов VT1 и VT2"},
+        {window->Edit2, "Edit2", "GroupBox1", QRect(280, 30, 121, 17), "0",
          "Токи коллекторов транзисторов VT1 и VT2, мА"},
-        {"Edit3", "GroupBox1", {280, 46, 121, 17}, "0", "Выходное напряжение, В"},
-        {"Edit4", "GroupBox1", {280, 62, 121, 17}, "0", "Частота генерируемых импульсов, кГц"},
-        {"GroupBox2",
-         "ClientArea",
-         {8, 97, 409, 103},
-         "  Результаты расчёта  ",
-         "Результаты расчёта"},
-        {"Label5",
-         "GroupBox2",
-         {8, 16, 0, 13},
-         "Граничная частота транзисторов VT1 и VT2, кГц",
-         nullptr},
-        {"Label6", "GroupBox2", {8, 32, 0, 13}, "Ёмкости конденсаторов С1 и С2, нФ", nullptr},
-        {"Label7", "GroupBox2", {8, 48, 0, 13}, "Напряжение источника питания Uип, В", nullptr},
-        {"Label8", "GroupBox2", {8, 64, 0, 13}, "Сопротивления резисторов R1 и R4, Ом", nullptr},
-        {"Label9", "GroupBox2", {8, 80, 0, 13}, "Сопротивления резисторов R2 и R3, кОм", nullptr},
-        {"Label10",
-         "GroupBox2",
-         {280, 16, 0, 13},
-         "0",
+        {window->Edit3, "Edit3", "GroupBox1", QRect(280, 46, 121, 17), "0",
+         "Выходное напряжение, В"},
+        {window->Edit4, "Edit4", "GroupBox1", QRect(280, 62, 121, 17), "0",
+         "Частота генерируемых импульсов, кГц"},
+        {window->GroupBox2, "GroupBox2", "ClientArea", QRect(8, 97, 409, 103),
+         "  Результаты расчёта  ", "Результаты расчёта"},
+        {window->Label5, "Label5", "GroupBox2", QRect(8, 16, 0, 13),
+         "Граничная частота транзисторов VT1 и VT2, кГц", nullptr},
+        {window->Label6, "Label6", "GroupBox2", QRect(8, 32, 0, 13),
+         "Ёмкости конденсаторов С1 и С2, нФ", nullptr},
+        {window->Label7, "Label7", "GroupBox2", QRect(8, 48, 0, 13),
+         "Напряжение источника питания Uип, В", nullptr},
+        {window->Label8, "Label8", "GroupBox2", QRect(8, 64, 0, 13),
+         "Сопротивления резисторов R1 и R4, Ом", nullptr},
+        {window->Label9, "Label9", "GroupBox2", QRect(8, 80, 0, 13),
+         "Сопротивления резисторов R2 и R3, кОм", nullptr},
+        {window->Label10, "Label10", "GroupBox2", QRect(280, 16, 0, 13), "0",
          "Граничная частота транзисторов VT1 и VT2, кГц"},
-        {"Label11", "GroupBox2", {280, 32, 0, 13}, "0", "Ёмкости конденсаторов С1 и С2, нФ"},
-        {"Label12", "GroupBox2", {280, 48, 0, 13}, "0", "Напряжение источника питания Uип, В"},
-        {"Label13", "GroupBox2", {280, 64, 0, 13}, "0", "Сопротивления резисторов R1 и R4, Ом"},
-        {"Label14", "GroupBox2", {280, 80, 0, 13}, "0", "Сопротивления резисторов R2 и R3, кОм"},
-        {"Image1",
-         "ClientArea",
-         {424, 11, 209, 188},
-         nullptr,
+        {window->Label11, "Label11", "GroupBox2", QRect(280, 32, 0, 13), "0",
+         "Ёмкости конденсаторов С1 и С2, нФ"},
+        {window->Label12, "Label12", "GroupBox2", QRect(280, 48, 0, 13), "0",
+         "Напряжение источника питания Uип, В"},
+        {window->Label13, "Label13", "GroupBox2", QRect(280, 64, 0, 13), "0",
+         "Сопротивления резисторов R1 и R4, Ом"},
+        {window->Label14, "Label14", "GroupBox2", QRect(280, 80, 0, 13), "0",
+         "Сопротивления резисторов R2 и R3, кОм"},
+        {window->Image1, "Image1", "ClientArea", QRect(424, 11, 209, 188), nullptr,
          "Принципиальная схема симметричного мультивибратора на биполярных транзисторах"},
     };
     for (const Control& c : controls) {
         SCOPED_TRACE(c.name);
         auto* widget = window->findChild<QWidget*>(QString::fromLatin1(c.name));
         ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget, c.member);
         EXPECT_EQ(widget->parentWidget()->objectName(), c.parent);
         QString text;
         if (auto* label = qobject_cast<QLabel*>(widget))
@@ -451,49 +450,11 @@ TEST_F(MainWindow, FieldsTakeLongTexts) {
     EXPECT_EQ(Captions(*window).at(0), Number("52,5"));
 }
 
-// Compares texts that may be megabytes long without printing them whole.
-::testing::AssertionResult SameText(const QString& actual, const QString& expected) {
-    if (actual == expected)
-        return ::testing::AssertionSuccess();
-    qsizetype at = 0;
-    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
-        ++at;
-    return ::testing::AssertionFailure()
-           << "sizes " << actual.size() << " and " << expected.size() << ", first difference at "
-           << at << ": \"" << actual.mid(at, 20).toStdString() << "\" instead of \""
-           << expected.mid(at, 20).toStdString() << "\"";
-}
-
 // Puts `text` on the clipboard and pastes it into `field` with Ctrl+V.
 void Paste(QWidget* field, const QString& text) {
     QApplication::clipboard()->setText(text);
     field->setFocus();
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-}
-
-TEST_F(MainWindow, APasteKeepsItsFirstLineOnly) {
-    struct Case {
-        const char* what;
-        QString pasted;
-        QString field;  // from "1" with the caret between "1" and "9": "1|9"
-    };
-    const Case cases[] = {
-        {"a line feed", "25\n", "1259"},
-        {"CR LF", "25\r\n", "1259"},
-        {"a lone CR", "25\r", "1259"},
-        {"two lines", "25\r\n8\r\n", "1259"},
-        {"a NUL", QStringLiteral("25") + QChar(0) + "7", "1259"},
-        {"a line break first", "\n25", "19"},
-        {"a tab, which is no line break", "2\t5", "12\t59"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        window->Edit1->setText("19");
-        window->Edit1->setCursorPosition(1);
-        Paste(window->Edit1, c.pasted);
-        EXPECT_EQ(window->Edit1->text(), c.field);
-        EXPECT_EQ(window->Edit1->cursorPosition(), c.field.size() - 1);
-    }
 }
 
 TEST_F(MainWindow, TwentyFivePastedWithItsLineBreakIsCalculated) {
@@ -508,102 +469,6 @@ TEST_F(MainWindow, TwentyFivePastedWithItsLineBreakIsCalculated) {
         EXPECT_EQ(Captions(*window).at(0), Number("52,5"));
         EXPECT_EQ(VisibleResults(*window), 5);
     }
-}
-
-TEST_F(MainWindow, TextSetByCodeKeepsItsFirstLineToo) {
-    window->Edit2->setText("8\r\n9");
-    EXPECT_EQ(window->Edit2->text(), "8");
-    // The field's own menu pastes the same way as Ctrl+V.
-    QApplication::clipboard()->setText("7\n6");
-    window->Edit3->setFocus();
-    window->Edit3->selectAll();
-    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                                window->Edit3->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(window->Edit3, &menuEvent);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    QAction* paste = nullptr;
-    for (QAction* action : menu->actions()) {
-        if (action->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")))
-            paste = action;
-    }
-    ASSERT_NE(paste, nullptr);
-    paste->trigger();
-    menu->close();
-    EXPECT_EQ(window->Edit3->text(), "7");
-}
-
-// A text of megabytes is kept whole, but the line edit lays out only a window of it, and every
-// edit lands where it would in the whole text.
-TEST_F(MainWindow, AHugeTextStaysWholeAndEditable) {
-    Calculate({"25", "8", "7", "10"});
-    ASSERT_EQ(VisibleResults(*window), 5);
-    auto* field = window->Edit1;
-    auto keys = [field](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> presses) {
-        for (const auto& [key, modifiers] : presses)
-            QTest::keyClick(field, key, modifiers);
-    };
-    const Qt::KeyboardModifiers none = Qt::NoModifier;
-    const QString huge(1'000'000, u'7');
-
-    field->selectAll();
-    Paste(field, huge);
-    EXPECT_TRUE(SameText(field->text(), huge));
-    EXPECT_EQ(VisibleResults(*window), 0);  // the change was reported
-    // A line edit laying out much more than this at every blink of the caret takes a core.
-    const qsizetype shown = field->displayText().size();
-    EXPECT_LE(shown, 32768);
-
-    keys({{Qt::Key_End, none}});
-    QTest::keyClicks(field, "5");
-    keys({{Qt::Key_Home, none}});
-    QTest::keyClicks(field, "3");
-    QString expected = "3" + huge + "5";
-    EXPECT_TRUE(SameText(field->text(), expected));
-
-    // Word by word to the left from the end, out past what was shown at first.
-    keys({{Qt::Key_End, none},
-          {Qt::Key_Left, Qt::ControlModifier},
-          {Qt::Key_Left, Qt::ControlModifier},
-          {Qt::Key_Left, Qt::ControlModifier}});
-    QTest::keyClicks(field, "x");
-    const qsizetype x = field->text().indexOf(u'x');
-    EXPECT_GT(field->text().size() - x, shown);
-    EXPECT_TRUE(SameText(QString(field->text()).remove(u'x'), expected));
-    // What the line edit shows is the whole text around the caret.
-    EXPECT_TRUE(
-        SameText(field->text().mid(x + 1 - field->cursorPosition(), field->displayText().size()),
-                 field->displayText()));
-    expected = field->text();
-
-    // Select All, copy, type over: the whole text each time; undo brings it back.
-    keys({{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier}});
-    EXPECT_TRUE(SameText(QApplication::clipboard()->text(), expected));
-    QTest::keyClicks(field, "4");
-    EXPECT_TRUE(SameText(field->text(), "4"));
-    keys({{Qt::Key_Z, Qt::ControlModifier}});
-    EXPECT_TRUE(SameText(field->text(), expected));
-
-    // Shift+End from the start and Shift+Home from the end reach the ends of the whole text.
-    keys({{Qt::Key_Home, none}, {Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_Backspace, none}});
-    EXPECT_TRUE(SameText(field->text(), ""));
-    keys({{Qt::Key_Z, Qt::ControlModifier}});
-    EXPECT_TRUE(SameText(field->text(), expected));
-    QApplication::clipboard()->clear();
-    keys(
-        {{Qt::Key_End, none}, {Qt::Key_Home, Qt::ShiftModifier}, {Qt::Key_X, Qt::ControlModifier}});
-    EXPECT_TRUE(SameText(field->text(), ""));
-    EXPECT_TRUE(SameText(QApplication::clipboard()->text(), expected));
-
-    // Deleting down to a short text gives the line edit the whole text again.
-    Paste(field, "12" + huge);
-    keys({{Qt::Key_Home, none},
-          {Qt::Key_Right, none},
-          {Qt::Key_Right, none},
-          {Qt::Key_End, Qt::ShiftModifier},
-          {Qt::Key_Backspace, none}});
-    EXPECT_TRUE(SameText(field->text(), "12"));
-    EXPECT_EQ(field->displayText(), "12");
 }
 
 TEST_F(MainWindow, StartupZerosGiveTheZeroMessageOfEdit1) {
@@ -673,6 +538,5 @@ TEST_F(MainWindow, ExitAndClosingEndTheLoopWithStatusZero) {
     EXPECT_EQ(QApplication::exec(), 0);
 }
 
-// The real boxes, looked at without showing them.
 }  // namespace
 }  // namespace quellarin

@@ -1,16 +1,20 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A Dialogs that answers questions from a script and records everything shown or opened.
 
-#include <QFileDialog>
+#include "app/dialogs.h"
+#include "app/save_file_dialog.h"
+
 #include <QStringList>
+#include <QUrl>
 
 #include <deque>
 #include <functional>
 #include <optional>
 #include <stdexcept>
-
-#include "dialogs.h"
 
 namespace quellarin::testing {
 

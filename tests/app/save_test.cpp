@@ -1,3 +1,13 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/Unit_Quellarin.h"
+#include "app/save_file_dialog.h"
+#include "report/report.h"
+#include "tests/app/recording_dialogs.h"
+#include "tests/app/window_fixture.h"
+#include "tests/support/test_support.h"
+
 #include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QClipboard>
@@ -14,19 +24,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "Unit_Quellarin.h"
-#include "quellarin_version.h"
-#include "recording_dialogs.h"
-#include "report.h"
-#include "window_fixture.h"
 
 namespace quellarin {
 namespace {
@@ -39,34 +42,16 @@ const QString kCannotWrite = QStringLiteral(
     "Невозможно записать содержимое файла. Возможно, Вы пытаетесь записать файл на полностью "
     "заполненный носитель информации.");
 
-// The report as the user should find it, given the nine inserted texts (UTF-8 here, encoded the
-// way the file is).
-// "Quellarin <version>" centred in the 65-character banner between two stars.
-QString BannerLine() {
-    const QString title = QStringLiteral("Quellarin ") + QString::fromLatin1(kVersion);
-    const qsizetype spaces = 63 - title.size();
-    return u'*' + QString(spaces / 2, u' ') + title + QString(spaces - spaces / 2, u' ') + u'*';
+// The report as the user should find it, given the nine inserted texts as they stand in the
+// fields and labels.
+QByteArray ExpectedReport(const QStringList& t) {
+    const auto encoded = [&t](qsizetype i) { return EncodeWindows1251(t[i].toStdString()); };
+    return QByteArray::fromStdString(
+        testing::ExpectedReport({encoded(0), encoded(1), encoded(2), encoded(3)},
+                                {encoded(4), encoded(5), encoded(6), encoded(7), encoded(8)}));
 }
 
-QByteArray ExpectedReport(const QStringList& t) {
-    const QString stars65(65, u'*');
-    const QString text =
-        stars65 + "\n" + BannerLine() + "\n" + stars65 + "\n" + QString(65, u'-') + "\n\n" +
-        QString(24, u'*') + "Исходные данные" + QString(25, u'*') +
-        "\nЗначения h21э транзисторов VT1 и VT2: " + t[0] +
-        "\nТоки коллекторов транзисторов VT1 и VT2: " + t[1] + " мА\nВыходное напряжение: " + t[2] +
-        " В\nЧастота генерируемых импульсов: " + t[3] + " кГц\n" + QString(64, u'-') + "\n\n" +
-        QString(23, u'*') + "Результаты расчёта" + QString(23, u'*') +
-        "\nГраничная частота транзисторов VT1 и VT2: " + t[4] +
-        " кГц\nЁмкости конденсаторов \u0421"
-        "1 и \u0421"
-        "2: " +
-        t[5] + " нФ\nНапряжение источника питания Uип: " + t[6] +
-        " В\nСопротивления резисторов R1 и R4: " + t[7] +
-        " Ом\nСопротивления резисторов R2 и R3: " + t[8] + " кОм\n" + QString(64, u'-') + "\n";
-    const std::string bytes = EncodeWindows1251(text.toStdString());
-    return QByteArray::fromStdString(bytes).replace("\n", "\r\n");
-}
+const QStringList kStartUpTexts = {"0", "0", "0", "0", "0", "0", "0", "0", "0"};
 
 // The decimal separator of the regional settings as the report spells it: the Arabic one, which
 // Windows-1251 cannot hold, as a comma.
@@ -90,7 +75,7 @@ class Saving : public testing::WindowTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        WindowTest::SetUp();
+        testing::WindowTest::SetUp();
     }
 
     void SaveTo(const QString& path) {
@@ -105,9 +90,7 @@ protected:
 
 TEST_F(Saving, WritesTheReportAfterStartUp) {
     SaveTo(Path("start.txt"));
-    const QByteArray bytes = Read(Path("start.txt"));
-    EXPECT_EQ(bytes.size(), 895);
-    EXPECT_EQ(bytes, ExpectedReport({"0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(Read(Path("start.txt")), ExpectedReport(kStartUpTexts));
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(dialogs.questions.isEmpty());
 }
@@ -197,7 +180,7 @@ TEST_F(Saving, AsksBeforeReplacingAFileAndReplacesItWhole) {
 
     dialogs.answers = {true};
     SaveTo(path);
-    EXPECT_EQ(Read(path), ExpectedReport({"0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(Read(path), ExpectedReport(kStartUpTexts));
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
@@ -231,23 +214,6 @@ TEST_F(Saving, ReportsWhatCannotBeSaved) {
     EXPECT_FALSE(QFileInfo::exists(Path("missing")));
 }
 
-// Lowers the file-size limit of the process for as long as it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &previous_); }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-};
-
 // A report that outgrows the file-size limit fails like one on a full medium, and the program
 // goes on (the tests start up as the program does, which keeps SIGXFSZ from ending them). The
 // file it was to replace keeps every byte, and a new file is not left behind half written.
@@ -255,10 +221,11 @@ TEST_F(Saving, AFailedSaveKeepsTheOldFileByteForByte) {
     const QString path = Path("limited.txt");
     const QByteArray old = QByteArray(1100, 'o') + "\r\nold end\r\n";
     Write(path, old);
-    window->Edit1->setText(QString(100'000, u'1'));
+    const QString longText(100'000, u'1');
+    window->Edit1->setText(longText);
     dialogs.answers = {true};
     {
-        const FileSizeLimit limit(1024);
+        const testing::FileSizeLimit limit(1024);
         SaveTo(path);
         SaveTo(Path("new.txt"));
     }
@@ -270,7 +237,9 @@ TEST_F(Saving, AFailedSaveKeepsTheOldFileByteForByte) {
     dialogs.messages.clear();
     dialogs.answers = {true};
     SaveTo(path);
-    EXPECT_EQ(QFileInfo(path).size(), 895 - 1 + 100'000);
+    QStringList texts = kStartUpTexts;
+    texts[0] = longText;
+    EXPECT_EQ(Read(path), ExpectedReport(texts));
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
@@ -283,7 +252,7 @@ TEST_F(Saving, LinksLeadWhereTheUserMadeThemLead) {
     Write(Path("sub/real.txt"), old);
     ASSERT_TRUE(QFile::link("sub/real.txt", Path("link.txt")));
     ASSERT_TRUE(QFile::link("sub/other.txt", Path("dangling.txt")));
-    const QByteArray report = ExpectedReport({"0", "0", "0", "0", "0", "0", "0", "0", "0"});
+    const QByteArray report = ExpectedReport(kStartUpTexts);
 
     dialogs.answers = {true, true};
     SaveTo(Path("link.txt"));
@@ -391,31 +360,11 @@ public:
     }
 };
 
-// Once the save dialog is open: goes to `folder`, types `name` and presses Enter. A dialog that
-// stays open is cancelled.
-void TypeIntoTheSaveDialog(const QString& folder, const QString& name, bool* sawDialog) {
-    QTimer::singleShot(100, [=] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        *sawDialog = true;
-        dialog->setDirectory(folder);
-        // Let the listing of the new folder arrive, as it has by the time a user types.
-        QTest::qWait(200);
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(edit, nullptr);
-        edit->clear();
-        QTest::keyClicks(edit, name);
-        QTest::keyClick(edit, Qt::Key_Return);
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << "the dialog took no name";
-            dialog->reject();
-        }
-    });
-}
+using SavingWithTheRealDialog = testing::ShownWindowTest<RealSaveDialog>;
 
 // Qt's own dialog reads quotes as a list of names; here the name typed is the file written,
 // and no other file is asked about or touched.
-TEST(SavingWithTheRealDialog, TheTypedNameIsTheFileWritten) {
+TEST_F(SavingWithTheRealDialog, TheTypedNameIsTheFileWritten) {
     struct Case {
         const char* what;
         QString typed;
@@ -427,11 +376,6 @@ TEST(SavingWithTheRealDialog, TheTypedNameIsTheFileWritten) {
         {"a path with quotes", QStringLiteral("sub/\"b\" \"c\".txt"),
          QStringLiteral("sub/\"b\" \"c\".txt")},
     };
-    RealSaveDialog dialogs;
-    TQuellarin window(dialogs);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir folder;
@@ -439,12 +383,12 @@ TEST(SavingWithTheRealDialog, TheTypedNameIsTheFileWritten) {
         const QByteArray other = "another file";
         for (const char* name : {"b.txt", "b", "c.txt", "sub/b", "sub/c.txt"})
             Write(folder.filePath(name), other);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         bool sawDialog = false;
-        TypeIntoTheSaveDialog(folder.path(), c.typed, &sawDialog);
-        QTest::keyClick(window.Edit1, Qt::Key_S, Qt::ControlModifier);
+        testing::TypeIntoTheSaveDialog(folder.path(), c.typed, &sawDialog);
+        QTest::keyClick(window->Edit1, Qt::Key_S, Qt::ControlModifier);
         EXPECT_TRUE(sawDialog);
-        EXPECT_EQ(QFileInfo(folder.filePath(c.written)).size(), 895);
+        EXPECT_EQ(Read(folder.filePath(c.written)), ExpectedReport(kStartUpTexts));
         for (const char* name : {"b.txt", "b", "c.txt", "sub/b", "sub/c.txt"})
             EXPECT_EQ(Read(folder.filePath(name)), other) << name;
         EXPECT_TRUE(dialogs.questions.isEmpty()) << dialogs.questions.join('\n').toStdString();
@@ -490,7 +434,7 @@ private:
 // Started in a folder that has no usable name (its path is longer than PATH_MAX, or its name is
 // not UTF-8), the program opens its save dialog in the home folder, and a name typed there is
 // saved there: never in / or in a folder that the user never saw.
-TEST(SavingWithTheRealDialog, AStartFolderWithoutAUsableNameOpensTheHomeFolder) {
+TEST(SavingFromAFolderWithoutAName, TheRealDialogOpensTheHomeFolderAndSavesThere) {
     struct Case {
         const char* what;
         std::vector<std::string> chain;
@@ -514,9 +458,7 @@ TEST(SavingWithTheRealDialog, AStartFolderWithoutAUsableNameOpensTheHomeFolder) 
             ASSERT_TRUE(start.Entered());
             RealSaveDialog dialogs;
             TQuellarin window(dialogs);
-            window.show();
-            window.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            ASSERT_TRUE(testing::ShowActive(window));
             bool sawDialog = false;
             QString shownFolder;
             QTimer::singleShot(100, [&] {
@@ -548,32 +490,14 @@ TEST(SavingWithTheRealDialog, AStartFolderWithoutAUsableNameOpensTheHomeFolder) 
 }
 
 // The real dialog adds the default extension to a name typed without one.
-TEST(SavingWithTheRealDialog, AddsTheDefaultExtension) {
+TEST_F(SavingWithTheRealDialog, AddsTheDefaultExtension) {
     QTemporaryDir folder;
-    QtDialogs dialogs;
-    TQuellarin window(dialogs);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     bool sawDialog = false;
-    QTimer::singleShot(100, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        sawDialog = true;
-        dialog->setDirectory(folder.path());
-        // Let the listing of the new folder arrive, as it has by the time a user types.
-        QTest::qWait(200);
-        // Typed by the user: a name without an extension, then Enter.
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        name->clear();
-        QTest::keyClicks(name, QStringLiteral("multivibrator"));
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    QTest::keyClick(window.Edit1, Qt::Key_S, Qt::ControlModifier);
+    testing::TypeIntoTheSaveDialog(folder.path(), QStringLiteral("multivibrator"), &sawDialog);
+    QTest::keyClick(window->Edit1, Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(sawDialog);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"multivibrator.txt"}));
-    EXPECT_EQ(QFileInfo(folder.filePath("multivibrator.txt")).size(), 895);
+    EXPECT_EQ(Read(folder.filePath("multivibrator.txt")), ExpectedReport(kStartUpTexts));
 }
 
 }  // namespace

@@ -1,13 +1,21 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A whole session with the real boxes and dialogs leaves nothing in the user's home folder: the
 // program keeps no settings and no dialog history.
+
+#include "app/Unit_Quellarin.h"
+#include "app/dialogs.h"
+#include "tests/app/window_fixture.h"
+#include "tests/support/test_support.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QFileDialog>
+#include <QFile>
 #include <QLabel>
-#include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,9 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include "Unit_Quellarin.h"
-#include "dialogs.h"
+#include <string>
 
 namespace quellarin {
 namespace {
@@ -42,14 +48,19 @@ void Press(TQuellarin& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt
     QTest::keyClick(window.Edit1, key, modifiers);
 }
 
+// The report of the mid-frequency example after F9, as saved.
+QByteArray MidExampleReport() {
+    const std::string s = QLocale::system().decimalPoint().toStdString();
+    return QByteArray::fromStdString(testing::ExpectedReport(
+        {"25", "8", "7", "10"}, {"52" + s + "5", "3" + s + "59", "9" + s + "0", "1607", "40"}));
+}
+
 // Example, calculate, save, About and exit, as a user does them.
 void RunSession(const QString& reportFolder) {
     QtDialogs dialogs;
     {
         TQuellarin window(dialogs);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(testing::ShowActive(window));
 
         OnNextModal([](QWidget* box) {
             auto* question = qobject_cast<QMessageBox*>(box);
@@ -60,17 +71,13 @@ void RunSession(const QString& reportFolder) {
         Press(window, Qt::Key_F9);
         ASSERT_TRUE(window.Label10->isVisible());
 
-        OnNextModal([reportFolder](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(name, nullptr);
-            name->setText(QDir(reportFolder).filePath(QStringLiteral("report.txt")));
-            QTest::keyClick(name, Qt::Key_Return);
-        });
+        bool sawDialog = false;
+        testing::TypeIntoTheSaveDialog(reportFolder, QStringLiteral("report.txt"), &sawDialog);
         Press(window, Qt::Key_S, Qt::ControlModifier);
-        ASSERT_EQ(QFileInfo(QDir(reportFolder).filePath(QStringLiteral("report.txt"))).size(),
-                  895 - 9 + 6 + 17);  // "25", "8", "7", "10" and the five results
+        ASSERT_TRUE(sawDialog);
+        QFile report(QDir(reportFolder).filePath(QStringLiteral("report.txt")));
+        ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+        ASSERT_EQ(report.readAll(), MidExampleReport());
 
         OnNextModal([](QWidget* about) { about->close(); });
         Press(window, Qt::Key_F1, Qt::ControlModifier);

@@ -1,4 +1,9 @@
-#include "status_hints.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/status_hints.h"
+#include "tests/app/window_fixture.h"
+#include "widgets/svg_picture.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -11,9 +16,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include "svg_picture.h"
-#include "window_fixture.h"
 
 namespace quellarin {
 namespace {

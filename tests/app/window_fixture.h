@@ -1,28 +1,64 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
-// The main window shown and active, its boxes answered and recorded by RecordingDialogs: the
-// fixture of the window, hint, save and help tests.
+// The main window shown and active with the dialogs a suite needs (RecordingDialogs, which
+// answers and records, unless a suite asks for the real ones), and the steps several suites take
+// with it.
+
+#include "app/Unit_Quellarin.h"
+#include "tests/app/recording_dialogs.h"
+#include "widgets/input_field.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
 
-#include "Unit_Quellarin.h"
-#include "recording_dialogs.h"
-
 namespace quellarin::testing {
 
-class WindowTest : public ::testing::Test {
+// Shows `window` and waits until it is the active window, as it is while the user works in it.
+[[nodiscard]] inline bool ShowActive(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+// Once the save dialog is open: goes to `folder`, types `name` and presses Enter. A dialog that
+// stays open is cancelled. `sawDialog` tells whether the dialog came up.
+inline void TypeIntoTheSaveDialog(const QString& folder, const QString& name, bool* sawDialog) {
+    QTimer::singleShot(100, [=] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        *sawDialog = true;
+        dialog->setDirectory(folder);
+        // Let the listing of the new folder arrive, as it has by the time a user types.
+        QTest::qWait(200);
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->clear();
+        QTest::keyClicks(edit, name);
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog took no name";
+            dialog->reject();
+        }
+    });
+}
+
+template <typename DialogsType = RecordingDialogs>
+class ShownWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         window = std::make_unique<TQuellarin>(dialogs);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(ShowActive(*window));
     }
 
     // A key to the control that has the focus, as the user presses it.
@@ -47,8 +83,10 @@ protected:
         Press(Qt::Key_F9);
     }
 
-    RecordingDialogs dialogs;
+    DialogsType dialogs;
     std::unique_ptr<TQuellarin> window;
 };
+
+using WindowTest = ShownWindowTest<>;
 
 }  // namespace quellarin::testing

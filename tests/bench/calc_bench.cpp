@@ -1,12 +1,15 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Speed of one whole calculation and of checking a very long text.
+
+#include "calc/design_equations.h"
+#include "calc/design_inputs.h"
+#include "calc/result_format.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
-
-#include "design_equations.h"
-#include "design_inputs.h"
-#include "result_format.h"
 
 namespace {
 

@@ -1,12 +1,15 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Speed of turning a report with a very long field into its Windows-1251 bytes.
+
+#include "report/report.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "report.h"
 
 namespace {
 

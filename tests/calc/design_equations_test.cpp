@@ -1,11 +1,13 @@
-#include "design_equations.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "calc/design_equations.h"
+#include "calc/design_inputs.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
-
-#include "design_inputs.h"
 
 namespace quellarin {
 namespace {
@@ -27,7 +29,9 @@ struct EquationCase {
 };
 
 // The expected bits are the singles named by the nine-digit decimals of the design table.
-void PrintTo(const EquationCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EquationCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const EquationCase kCases[] = {
     {"LowFrequencyExample",

@@ -1,4 +1,7 @@
-#include "result_format.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "calc/result_format.h"
 
 #include <gtest/gtest.h>
 

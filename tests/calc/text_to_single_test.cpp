@@ -1,4 +1,7 @@
-#include "design_inputs.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "calc/design_inputs.h"
 
 #include <gmp.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "calc/design_inputs.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
-
-#include "design_inputs.h"
 
 namespace quellarin {
 namespace {
@@ -44,7 +47,9 @@ struct ValidationCase {
 #define OK2 "8"
 #define OK3 "7"
 
-void PrintTo(const ValidationCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ValidationCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const ValidationCase kCases[] = {
     {"Edit1NotANumber", {"abc", OK2, OK3, "10"}, 0, kNotANumber},

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Quellarin project
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads Quellarin's main window as a screen reader does, over AT-SPI.
 
 Run inside desktop_session.sh. Starts the program, then checks that each input field is named by

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quellarin project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a desktop of its own: an X server (Xvfb, 1280×1024), the openbox window
 # manager, a D-Bus session and the accessibility bus that screen readers use.
 # Usage: desktop_session.sh COMMAND [ARGUMENTS...]

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quellarin project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run inside desktop_session.sh. Starts Quellarin under openbox and checks, with the X tools,
 # that the main window and the About window are centred frame and title bar included, and that
 # the main window's class is the StartupWMClass of the desktop entry, so a desktop matches the

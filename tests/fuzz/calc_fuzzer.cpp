@@ -1,9 +1,16 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer target over reading, checking and formatting.
 //
 // Input: the first byte picks the decimal separator and the formatting parameters, the rest is
 // split at '\n' into the four field texts. Checked: checking gives a record or exactly one of the
 // designed messages; an accepted record formats into five plain numbers in label order or stops
 // with one of the three designed messages; FormatFixed and RoundToDecimals take any value.
+
+#include "calc/design_equations.h"
+#include "calc/design_inputs.h"
+#include "calc/result_format.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,10 +19,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "design_equations.h"
-#include "design_inputs.h"
-#include "result_format.h"
 
 namespace {
 

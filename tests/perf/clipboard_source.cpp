@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Holds a long text on the clipboard for huge_paste.sh: clipboard_source COUNT [CHAR] puts COUNT
 // copies of CHAR (default "1") on the clipboard, prints "ready" and serves pastes until killed.
 

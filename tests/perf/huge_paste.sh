@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quellarin project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pastes a huge text into Quellarin's first field and measures what it costs while the field keeps
 # the focus. Builds nothing.
 #

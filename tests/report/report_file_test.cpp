@@ -6,6 +6,7 @@
 // saves at once leave one whole report. Links, permissions and owners are kept as a user expects.
 
 #include "report/report_file.h"
+#include "tests/support/test_support.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -71,27 +72,20 @@ const std::string kOld = std::string(1100, 'o') + "\r\nold end\r\n";
 const std::string kReport = std::string(900, 'r') + "\r\n";
 const std::string kLongReport = std::string(100'000, 'R') + "\r\n";
 
-// Lowers the file-size limit for as long as it lives, so that writes past it fail with EFBIG as
-// on a full disk, and ignores SIGXFSZ so that the failure comes back as an error.
+// The file-size limit lowered for as long as it lives, and SIGXFSZ ignored as the program ignores
+// it, so that a write past the limit fails with EFBIG, as on a full disk, instead of ending the
+// test.
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        signal(SIGXFSZ, previousHandler_);
-    }
+    explicit FileSizeLimit(rlim_t bytes)
+        : previousHandler_(signal(SIGXFSZ, SIG_IGN)), limit_(bytes) {}
+    ~FileSizeLimit() { signal(SIGXFSZ, previousHandler_); }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
-    rlimit previous_{};
-    sighandler_t previousHandler_ = SIG_DFL;
+    sighandler_t previousHandler_;
+    testing::FileSizeLimit limit_;
 };
 
 // The writer's calls, one of which fails with `error` the `failOn`-th time it is made; writes
@@ -163,7 +157,7 @@ int AsOrdinaryUser(const std::function<bool()>& check) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-class ReportWriter : public testing::Test {
+class ReportWriter : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "quellarin-writer-XXXXXX").string();
@@ -223,7 +217,7 @@ const FailureCase kFailureCases[] = {
     {"ClosedFolderHalfway", Target::InClosedFolder, Seam::Call::Write, 2, ENOSPC},
 };
 
-class FailedSave : public ReportWriter, public testing::WithParamInterface<FailureCase> {};
+class FailedSave : public ReportWriter, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(FailedSave, LeavesTheOldFileByteForByteAndNothingElse) {
     const FailureCase& c = GetParam();
@@ -253,7 +247,7 @@ TEST_P(FailedSave, LeavesTheOldFileByteForByteAndNothingElse) {
     EXPECT_EQ(OpenDescriptorCount(), openBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FailedSave, testing::ValuesIn(kFailureCases),
+INSTANTIATE_TEST_SUITE_P(Table, FailedSave, ::testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Once the report has been renamed over the old file there is nothing to undo; a failed flush of
@@ -558,7 +552,7 @@ const LinkCase kLinkCases[] = {
     {"LinkToItself", "file.txt", "file.txt", Kind::Refused, "file.txt", false},
 };
 
-class SaveTargetOf : public ReportWriter, public testing::WithParamInterface<LinkCase> {};
+class SaveTargetOf : public ReportWriter, public ::testing::WithParamInterface<LinkCase> {};
 
 TEST_P(SaveTargetOf, FollowsTheUsersOwnLinks) {
     const LinkCase& c = GetParam();
@@ -582,7 +576,7 @@ TEST_P(SaveTargetOf, FollowsTheUsersOwnLinks) {
     EXPECT_EQ(target.throughLink, c.throughLink);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SaveTargetOf, testing::ValuesIn(kLinkCases),
+INSTANTIATE_TEST_SUITE_P(Table, SaveTargetOf, ::testing::ValuesIn(kLinkCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A save through a link of the user's own writes the file it leads to and keeps the link; one

@@ -1,5 +1,9 @@
-#include "report.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "report/report.h"
 #include "report/report_file.h"
+#include "tests/support/test_support.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -22,10 +26,10 @@
 #include <string_view>
 #include <system_error>
 
-#include "quellarin_version.h"
-
 namespace quellarin {
 namespace {
+
+using testing::ExpectedReport;
 
 namespace fs = std::filesystem;
 using namespace std::string_view_literals;
@@ -46,80 +50,7 @@ std::size_t OpenDescriptorCount() {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
 }
 
-// "Quellarin <version>" centred in the 65-character banner between two stars.
-std::string BannerLine() {
-    const std::string title = std::string("Quellarin ") + kVersion;
-    const std::size_t spaces = 63 - title.size();
-    return "*" + std::string(spaces / 2, ' ') + title + std::string(spaces - spaces / 2, ' ') + "*";
-}
-
-// The whole file, spelled out in Windows-1251 (А–я are 0xC0–0xFF, Ё 0xA8, ё 0xB8) around the
-// inserted texts, which are given already encoded.
-std::string ExpectedReport(const Fields& f, const Labels& l) {
-    return "*****************************************************************\r\n" + BannerLine() +
-           "\r\n"
-           "*****************************************************************\r\n"
-           "-----------------------------------------------------------------\r\n"
-           "\r\n"
-           // Исходные данные
-           "************************"
-           "\xC8\xF1\xF5\xEE\xE4\xED\xFB\xE5 \xE4\xE0\xED\xED\xFB\xE5"
-           "*************************\r\n"
-           // Значения h21э транзисторов VT1 и VT2:
-           "\xC7\xED\xE0\xF7\xE5\xED\xE8\xFF h21\xFD \xF2\xF0\xE0\xED\xE7\xE8\xF1\xF2\xEE\xF0\xEE"
-           "\xE2 VT1 \xE8 VT2: " +
-           f[0] +
-           "\r\n"
-           // Токи коллекторов транзисторов VT1 и VT2: … мА
-           "\xD2\xEE\xEA\xE8 \xEA\xEE\xEB\xEB\xE5\xEA\xF2\xEE\xF0\xEE\xE2 \xF2\xF0\xE0\xED\xE7\xE8"
-           "\xF1\xF2\xEE\xF0\xEE\xE2 VT1 \xE8 VT2: " +
-           f[1] +
-           " \xEC\xC0\r\n"
-           // Выходное напряжение: … В
-           "\xC2\xFB\xF5\xEE\xE4\xED\xEE\xE5 \xED\xE0\xEF\xF0\xFF\xE6\xE5\xED\xE8\xE5: " +
-           f[2] +
-           " \xC2\r\n"
-           // Частота генерируемых импульсов: … кГц
-           "\xD7\xE0\xF1\xF2\xEE\xF2\xE0 \xE3\xE5\xED\xE5\xF0\xE8\xF0\xF3\xE5\xEC\xFB\xF5 \xE8\xEC"
-           "\xEF\xF3\xEB\xFC\xF1\xEE\xE2: " +
-           f[3] +
-           " \xEA\xC3\xF6\r\n"
-           "----------------------------------------------------------------\r\n"
-           "\r\n"
-           // Результаты расчёта
-           "***********************"
-           "\xD0\xE5\xE7\xF3\xEB\xFC\xF2\xE0\xF2\xFB \xF0\xE0\xF1\xF7\xB8\xF2\xE0"
-           "***********************\r\n"
-           // Граничная частота транзисторов VT1 и VT2: … кГц
-           "\xC3\xF0\xE0\xED\xE8\xF7\xED\xE0\xFF \xF7\xE0\xF1\xF2\xEE\xF2\xE0 \xF2\xF0\xE0\xED\xE7"
-           "\xE8\xF1\xF2\xEE\xF0\xEE\xE2 VT1 \xE8 VT2: " +
-           l[0] +
-           " \xEA\xC3\xF6\r\n"
-           // Ёмкости конденсаторов С1 и С2: … нФ (Cyrillic Es, 0xD1)
-           "\xA8\xEC\xEA\xEE\xF1\xF2\xE8 \xEA\xEE\xED\xE4\xE5\xED\xF1\xE0\xF2\xEE\xF0\xEE\xE2 \xD1"
-           "1 \xE8 \xD1"
-           "2: " +
-           l[1] +
-           " \xED\xD4\r\n"
-           // Напряжение источника питания Uип: … В
-           "\xCD\xE0\xEF\xF0\xFF\xE6\xE5\xED\xE8\xE5 \xE8\xF1\xF2\xEE\xF7\xED\xE8\xEA\xE0 \xEF\xE8"
-           "\xF2\xE0\xED\xE8\xFF U\xE8\xEF: " +
-           l[2] +
-           " \xC2\r\n"
-           // Сопротивления резисторов R1 и R4: … Ом
-           "\xD1\xEE\xEF\xF0\xEE\xF2\xE8\xE2\xEB\xE5\xED\xE8\xFF \xF0\xE5\xE7\xE8\xF1\xF2\xEE\xF0"
-           "\xEE\xE2 R1 \xE8 R4: " +
-           l[3] +
-           " \xCE\xEC\r\n"
-           // Сопротивления резисторов R2 и R3: … кОм
-           "\xD1\xEE\xEF\xF0\xEE\xF2\xE8\xE2\xEB\xE5\xED\xE8\xFF \xF0\xE5\xE7\xE8\xF1\xF2\xEE\xF0"
-           "\xEE\xE2 R2 \xE8 R3: " +
-           l[4] +
-           " \xEA\xCE\xEC\r\n"
-           "----------------------------------------------------------------\r\n";
-}
-
-class ReportFile : public testing::Test {
+class ReportFile : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "quellarin-report-XXXXXX").string();
@@ -194,7 +125,7 @@ const ReportCase kReportCases[] = {
      "."},
 };
 
-class SavedReport : public ReportFile, public testing::WithParamInterface<ReportCase> {};
+class SavedReport : public ReportFile, public ::testing::WithParamInterface<ReportCase> {};
 
 TEST_P(SavedReport, HoldsTheFrameAndTheTextsInWindows1251) {
     const ReportCase& c = GetParam();
@@ -205,7 +136,7 @@ TEST_P(SavedReport, HoldsTheFrameAndTheTextsInWindows1251) {
     EXPECT_EQ(ReadBytes(path), ExpectedReport(c.savedFields, c.savedLabels));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SavedReport, testing::ValuesIn(kReportCases),
+INSTANTIATE_TEST_SUITE_P(Table, SavedReport, ::testing::ValuesIn(kReportCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReportFile, StartUpReportIs895BytesWithCrLfAfterEveryLine) {
@@ -263,14 +194,14 @@ const EncodingCase kEncodingCases[] = {
     {"TagCharactersGiveNothing", "\U0001F3F4\U000E0067\U000E0062\U000E007F!"sv, "?!"sv},
 };
 
-class Windows1251 : public testing::TestWithParam<EncodingCase> {};
+class Windows1251 : public ::testing::TestWithParam<EncodingCase> {};
 
 TEST_P(Windows1251, EncodesEveryCharacterAsOneByte) {
     const EncodingCase& c = GetParam();
     EXPECT_EQ(EncodeWindows1251(c.utf8), c.cp1251);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Windows1251, testing::ValuesIn(kEncodingCases),
+INSTANTIATE_TEST_SUITE_P(Table, Windows1251, ::testing::ValuesIn(kEncodingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // UTF-8 of one code point (no surrogates).
@@ -369,7 +300,7 @@ const OutcomeCase kOutcomeCases[] = {
     {"NullDevice", "/dev/null", ReportWriteResult::CannotCreate},
 };
 
-class WriteOutcome : public ReportFile, public testing::WithParamInterface<OutcomeCase> {};
+class WriteOutcome : public ReportFile, public ::testing::WithParamInterface<OutcomeCase> {};
 
 TEST_P(WriteOutcome, IsReportedAndNoDescriptorStaysOpen) {
     const OutcomeCase& c = GetParam();
@@ -388,7 +319,7 @@ TEST_P(WriteOutcome, IsReportedAndNoDescriptorStaysOpen) {
     EXPECT_EQ(ReadBytes(folder_ / "kept.txt"), "kept");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WriteOutcome, testing::ValuesIn(kOutcomeCases),
+INSTANTIATE_TEST_SUITE_P(Table, WriteOutcome, ::testing::ValuesIn(kOutcomeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A pipe takes no report: nobody may be reading it, and a report longer than the pipe's buffer

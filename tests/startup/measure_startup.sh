@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quellarin project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures how fast Quellarin starts and how much memory it holds against plain_window, a plain Qt
 # program that shows the same window and does nothing else. Builds nothing.
 #

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // startup_probe: times how long a program takes from exec to mapping its first top-level window
 // on the X display, then how much resident memory it holds a little later.
 //
@@ -17,6 +20,11 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -24,12 +32,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-
-#include <poll.h>
-#include <sys/mman.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -177,8 +179,8 @@ int main(int argc, char** argv) {
     XSync(display, False);  // watching before the program starts
 
     // The child's time stamp, taken just before exec, reaches the parent through shared memory.
-    auto* execTime = static_cast<timespec*>(mmap(nullptr, sizeof(timespec), PROT_READ | PROT_WRITE,
-                                                 MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    auto* execTime = static_cast<timespec*>(
+        mmap(nullptr, sizeof(timespec), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     if (execTime == MAP_FAILED) {
         std::perror("startup_probe: mmap");
         return 1;
@@ -210,8 +212,7 @@ int main(int argc, char** argv) {
             break;
         }
         if (Ended(pid)) {
-            std::fprintf(stderr, "startup_probe: %s ended before mapping a window\n",
-                         argv[optind]);
+            std::fprintf(stderr, "startup_probe: %s ended before mapping a window\n", argv[optind]);
             return 3;
         }
         if (NowMs() - start > static_cast<double>(timeoutMs)) {
@@ -235,14 +236,14 @@ int main(int argc, char** argv) {
     const long rss = ResidentKib(pid);
     const double elapsed = mappedAt - Milliseconds(*execTime);
     if (verbose) {
-        std::fprintf(stderr, "startup_probe: exec at %.3f ms, mapped at %.3f ms (CLOCK_MONOTONIC)\n",
+        std::fprintf(stderr,
+                     "startup_probe: exec at %.3f ms, mapped at %.3f ms (CLOCK_MONOTONIC)\n",
                      Milliseconds(*execTime), mappedAt);
     }
     Stop(pid);
     XCloseDisplay(display);
     if (rss < 0) {
-        std::fprintf(stderr, "startup_probe: %s ended before its memory was read\n",
-                     argv[optind]);
+        std::fprintf(stderr, "startup_probe: %s ended before its memory was read\n", argv[optind]);
         return 3;
     }
     std::printf("%.2f %ld\n", elapsed, rss);

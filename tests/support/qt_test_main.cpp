@@ -1,13 +1,13 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // GoogleTest with a QApplication, set up as the program sets itself up.
+
+#include "app/start_up.h"
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
-
-#include <clocale>
-
-#include "dialogs.h"
-#include "start_up.h"
 
 namespace {
 
@@ -34,11 +34,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ApplyLocaleArguments(argc, argv);
     QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    quellarin::KeepNoSettings();
-    quellarin::IgnoreFileSizeSignal();
-    QApplication::setApplicationName(quellarin::kApplicationTitle);
-    quellarin::InstallQtTranslation();
+    quellarin::SetUpApplication();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

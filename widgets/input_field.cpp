@@ -1,4 +1,7 @@
-#include "input_field.h"
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "widgets/input_field.h"
 
 #include <QAction>
 #include <QClipboard>
