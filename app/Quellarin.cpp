@@ -13,6 +13,7 @@
 #include <exception>
 
 int main(int argc, char** argv) {
+    quellarin::StartNoSessionBus();
     QApplication app(argc, argv);
     quellarin::QtDialogs dialogs;
     try {

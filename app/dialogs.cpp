@@ -78,7 +78,8 @@ std::optional<QString> QtDialogs::ChooseSaveFile(SaveFileDialog& dialog) {
 }
 
 void QtDialogs::OpenDocument(QWidget* /*parent*/, const QUrl& url) {
-    QDesktopServices::openUrl(url);
+    // The desktop's opener and what it starts are other programs, with their own session bus.
+    WithStartingEnvironment([&url] { QDesktopServices::openUrl(url); });
 }
 
 }  // namespace quellarin

@@ -4,6 +4,7 @@
 #include "check_app/check_host.h"
 
 #include "widgets/file_icons.h"
+#include "widgets/start_up.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -29,7 +30,8 @@ std::optional<QString> QtCheckHost::ChooseReportFile(QWidget* parent) {
 }
 
 void QtCheckHost::OpenDocument(QWidget* /*parent*/, const QUrl& url) {
-    QDesktopServices::openUrl(url);
+    // The viewer starts in the environment the program was started with.
+    WithStartingEnvironment([&url] { QDesktopServices::openUrl(url); });
 }
 
 void QtCheckHost::ShowMessage(QWidget* parent, const QString& text) {

@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
                                          std::cout, std::cerr);
     }
 
+    quellarin::StartNoSessionBus();
     QApplication app(argc, argv);
     // The name is the window class that the desktop entry's StartupWMClass names.
     quellarin::SetUpApplication(QStringLiteral("QuellarinCheck"));

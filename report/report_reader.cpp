@@ -17,7 +17,7 @@ constexpr std::string_view kMarker = "\x01";
 const std::array<std::string, kReportLineCount>& Frame() {
     static const auto frame = [] {
         const std::string m(kMarker);
-        return ReportLines({m, m, m, m}, {m, m, m, m, m});
+        return ReportLines({m, m, m, m}, {m, m, m, m, m}, ",");
     }();
     return frame;
 }

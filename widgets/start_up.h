@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace quellarin {
 
 // The main program's title: the caption of its taskbar entry and of every plain message box and
@@ -26,5 +28,14 @@ void SetUpApplication(const QString& applicationName = kApplicationTitle);
 // the file dialog) for the system locale, when Debian's translations are installed. The start-up
 // baseline loads it too, so that both programs pay for it.
 void InstallQtTranslation();
+
+// Where the desktop has no session bus (a bare X server, ssh -X), the program starts none. The
+// D-Bus library would otherwise launch a bus, which outlives the program, the first time Qt's
+// accessibility bridge or GTK asks for one. Call before the application object is built.
+void StartNoSessionBus();
+
+// Runs `launch`, which starts another program, in the environment this program was started with,
+// so that the other program finds or starts its own session bus as it always would.
+void WithStartingEnvironment(const std::function<void()>& launch);
 
 }  // namespace quellarin

@@ -36,7 +36,7 @@ protected:
     }
 
     static std::string Report(const std::array<std::string, 4>& fields) {
-        return ReportBytes(ReportLines(fields, {"0", "0", "0", "0", "0"}));
+        return ReportBytes(ReportLines(fields, {"0", "0", "0", "0", "0"}, ","));
     }
 
     // The message for `path`, which must not be readable as a report.

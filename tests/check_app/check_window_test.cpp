@@ -93,7 +93,7 @@ protected:
     QString SaveReport(const char* name, const std::array<std::string, 4>& fields) {
         const QString path = folder.filePath(QString::fromUtf8(name));
         std::ofstream(QFile::encodeName(path).toStdString(), std::ios::binary)
-            << ReportBytes(ReportLines(fields, {"0", "0", "0", "0", "0"}));
+            << ReportBytes(ReportLines(fields, {"0", "0", "0", "0", "0"}, ","));
         return path;
     }
 

@@ -18,7 +18,7 @@ namespace {
 using Fields = std::array<std::string, kReportFieldCount>;
 
 std::string Report(const Fields& fields) {
-    return ReportBytes(ReportLines(fields, {"52,5", "3,59", "9,0", "1607", "40"}));
+    return ReportBytes(ReportLines(fields, {"52,5", "3,59", "9,0", "1607", "40"}, ","));
 }
 
 std::string Recode(const std::string& bytes, const char* to) {
