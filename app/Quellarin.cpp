@@ -5,8 +5,8 @@
 
 #include "app/Unit_Quellarin.h"
 #include "app/dialogs.h"
-#include "app/start_up.h"
 #include "generated/build_config.h"
+#include "widgets/start_up.h"
 
 #include <QApplication>
 

@@ -11,6 +11,7 @@
 #include "generated/build_config.h"
 #include "report/report.h"
 #include "report/report_file.h"
+#include "widgets/help_file.h"
 #include "widgets/input_field.h"
 
 #include <QApplication>
@@ -190,21 +191,11 @@ void TQuellarin::Menu_To_saveClick() {
 
 void TQuellarin::Menu_File_of_the_informationClick() {
     // The help file lies beside the program; the program's folder stays the current directory.
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
-    const QString helpFileName = QString::fromUtf8(kHelpFileName);
-    const QFileInfo help(QDir::current().absoluteFilePath(helpFileName));
-    if (help.exists() && !help.isDir()) {
-        dialogs_.OpenDocument(this, QUrl::fromLocalFile(help.absoluteFilePath()));
+    if (const std::optional<QUrl> help = LocateHelpFile()) {
+        dialogs_.OpenDocument(this, *help);
         return;
     }
-    const QString quoted = u'"' + helpFileName + u'"';
-    dialogs_.ShowMessage(
-        this, QStringLiteral("Файл справки ") + quoted +
-                  QStringLiteral(" в папке с исполняемым файлом не найден. Для исправления "
-                                 "данной ситуации либо переустановите программу, либо найдите "
-                                 "файл ") +
-                  quoted +
-                  QStringLiteral(" и самостоятельно поместите его в папку с данной программой."));
+    dialogs_.ShowMessage(this, HelpFileMissingMessage());
 }
 
 void TQuellarin::Menu_To_visit_a_siteClick() {

@@ -4,7 +4,7 @@
 #include "app/dialogs.h"
 
 #include "app/save_file_dialog.h"
-#include "app/start_up.h"
+#include "widgets/start_up.h"
 
 #include <QApplication>
 #include <QDesktopServices>

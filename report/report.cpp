@@ -244,6 +244,28 @@ std::string EncodeWindows1251(std::string_view utf8) {
     return out;
 }
 
+std::string DecodeWindows1251(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b < 0x80) {
+            out += byte;
+            continue;
+        }
+        const char16_t c = kUpperHalf[b - 0x80] != 0 ? kUpperHalf[b - 0x80] : u'\uFFFD';
+        // Every character of the upper half lies below U+10000: two or three UTF-8 bytes.
+        if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
 std::string ReportBytes(const std::array<std::string, kReportLineCount>& lines) {
     std::string bytes;
     for (const std::string& line : lines) {

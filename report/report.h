@@ -39,6 +39,10 @@ std::array<std::string, kReportLineCount> ReportLines(
 // the C locale.
 std::string EncodeWindows1251(std::string_view utf8);
 
+// UTF-8 of Windows-1251 bytes, the reverse of EncodeWindows1251 for every byte it writes; 0x98,
+// which stands for no character, becomes U+FFFD.
+std::string DecodeWindows1251(std::string_view bytes);
+
 // The file contents: every line encoded and followed by CR LF, the last one included.
 std::string ReportBytes(const std::array<std::string, kReportLineCount>& lines);
 

@@ -3,7 +3,8 @@
 
 #pragma once
 
-// What the process needs before its first window, in the program and in its window tests alike.
+// What a process of Quellarin needs before its first window: the main program, the design check
+// and their window tests alike. Qt Core only.
 
 #include <QString>
 
@@ -11,7 +12,7 @@
 
 namespace quellarin {
 
-// The application title: the caption of the taskbar entry and of every plain message box and
+// The main program's title: the caption of its taskbar entry and of every plain message box and
 // error box.
 inline const QString kApplicationTitle = QStringLiteral("Quellarin");
 
@@ -19,8 +20,9 @@ inline const QString kApplicationTitle = QStringLiteral("Quellarin");
 // the program keeps nothing between runs and reads no settings (Qt's own, the file dialog's
 // history and last folder, go to a place where nothing can be read or stored); a write past the
 // file-size limit fails like any other failed write instead of ending the program with SIGXFSZ;
-// the application takes its title and Qt's own texts in the user's language.
-void SetUpApplication();
+// the application takes its name (the title of the main program, the desktop's window class) and
+// Qt's own texts in the user's language.
+void SetUpApplication(const QString& applicationName = kApplicationTitle);
 
 // Loads Qt's own translation of its standard texts (the "Да"/"Нет" of the boxes, the buttons of
 // the file dialog) for the system locale, when Debian's translations are installed. The start-up

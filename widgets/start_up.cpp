@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quellarin project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/start_up.h"
+#include "widgets/start_up.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -47,13 +47,13 @@ void KeepNoSettings() {
 
 }  // namespace
 
-void SetUpApplication() {
+void SetUpApplication(const QString& applicationName) {
     // QApplication switched the C library to the user's locale; numbers never go through it,
     // and this keeps anything that might from changing its separator.
     std::setlocale(LC_NUMERIC, "C");
     KeepNoSettings();
     std::signal(SIGXFSZ, SIG_IGN);
-    QCoreApplication::setApplicationName(kApplicationTitle);
+    QCoreApplication::setApplicationName(applicationName);
     InstallQtTranslation();
 }
 
