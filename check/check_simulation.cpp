@@ -184,6 +184,11 @@ std::string ModelFileErrorMessage(const FileError& error, std::string_view shown
     return FileErrorMessage(error, shownName);
 }
 
+bool SimulationRan(sim::SimulationStatus status) {
+    return status == sim::SimulationStatus::Measured ||
+           status == sim::SimulationStatus::NotMeasured;
+}
+
 double NeededCutoffHz(const DesignCheck& check) {
     return static_cast<double>(check.design.CutoffFrequency) * 1e3;
 }

@@ -58,6 +58,9 @@ struct CheckSimulation {
     sim::SimulationResult result;
 };
 
+// Whether ngspice ran the circuit to its end: measured, or found not to oscillate.
+bool SimulationRan(sim::SimulationStatus status);
+
 // The cut-off frequency the design needs, Hz (the first ideal value).
 double NeededCutoffHz(const DesignCheck& check);
 
