@@ -458,6 +458,9 @@ void CheckWindow::showEvent(QShowEvent* event) {
     if (!sized_) {
         sized_ = true;
         QWidget* content = static_cast<QScrollArea*>(tabs_->widget(0))->widget();
+        // The check's page is measured on show; --simulate may have turned to the other one.
+        QWidget* current = tabs_->currentWidget();
+        tabs_->setCurrentIndex(0);
         const int width = content->sizeHint().width();
         const int height = std::max(content->heightForWidth(width), content->sizeHint().height());
         const QSize wanted(
@@ -465,6 +468,7 @@ void CheckWindow::showEvent(QShowEvent* event) {
             height + menuBar()->sizeHint().height() + tabs_->tabBar()->sizeHint().height());
         const QSize room = screen() != nullptr ? screen()->availableSize() * 9 / 10 : wanted;
         resize(wanted.boundedTo(room));
+        tabs_->setCurrentWidget(current);
     }
     QMainWindow::showEvent(event);
 }

@@ -278,6 +278,7 @@ QWidget* SimulationPanel::BuildResults() {
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(2, 3);
     layout->addLayout(grid);
+    layout->addStretch();
     return box;
 }
 
