@@ -8,6 +8,7 @@
 #include "check/report_file.h"
 #include "check/separator.h"
 #include "check_app/check_host.h"
+#include "check_app/field_edges.h"
 #include "check_app/simulation_panel.h"
 #include "check_app/value_labels.h"
 #include "widgets/help_file.h"
@@ -148,6 +149,10 @@ CheckWindow::CheckWindow(CheckHost& host, QWidget* parent) : QMainWindow(parent)
     }
     for (QLineEdit* option : options_)
         connect(option, &QLineEdit::textChanged, this, &CheckWindow::Recompute);
+    for (QLineEdit* field : fields_)
+        MarkFieldEdges({field});
+    for (QLineEdit* option : options_)
+        MarkFieldEdges({option});
     for (QComboBox* series : {resistors_, capacitors_})
         connect(series, &QComboBox::currentIndexChanged, this, &CheckWindow::Recompute);
     Recompute();

@@ -5,6 +5,7 @@
 
 #include "check/report_file.h"
 #include "check_app/check_host.h"
+#include "check_app/field_edges.h"
 #include "check_app/value_labels.h"
 #include "check_app/waveform_chart.h"
 #include "report/report_file.h"
@@ -231,6 +232,7 @@ QWidget* SimulationPanel::BuildChoice() {
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
 
+    MarkFieldEdges({cutoff_, model_});
     connect(idealParts_, &QCheckBox::toggled, this, &SimulationPanel::ChoiceChanged);
     connect(generic_, &QRadioButton::toggled, this, &SimulationPanel::ChoiceChanged);
     connect(cutoff_, &QLineEdit::textChanged, this, &SimulationPanel::ChoiceChanged);

@@ -3,11 +3,14 @@
 
 #include "tests/check_app/check_window_fixture.h"
 
+#include "check_app/field_edges.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -177,6 +180,36 @@ TEST_F(CheckWindowTest, F1OpensTheHelpFileOrSaysItIsMissing) {
     QFile::remove(help);
     ASSERT_EQ(host.opened.size(), 1u);
     EXPECT_EQ(host.opened[0], QUrl::fromLocalFile(help));
+}
+
+// Under a dark window a field's edge stands out from the window by 3:1; under a light one the
+// style's own edge is left as it is.
+TEST_F(CheckWindowTest, FieldsStandOutFromADarkWindow) {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x2d, 0x2d, 0x2d));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    const QPalette light = window->palette();
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{Field(1), Find<QLineEdit>("margin"),
+                                         Find<QLineEdit>("cutoff"), Find<QWidget>("model")}) {
+        window->setPalette(dark);
+        const QImage image = field->grab().toImage();
+        const QColor edge = image.pixelColor(0, image.height() / 2);
+        EXPECT_GE(ContrastRatio(edge, dark.color(QPalette::Window)), 3.0)
+            << field->objectName().toStdString() << " " << edge.name().toStdString();
+    }
+    // A light window: the edge of a plain line edit of the same size.
+    window->setPalette(light);
+    QLineEdit* field = Find<QLineEdit>("margin");
+    QLineEdit plain;
+    plain.setPalette(light);
+    plain.resize(field->size());
+    const QImage marked = field->grab().toImage();
+    const QImage unmarked = plain.grab().toImage();
+    for (int y = 0; y < marked.height(); ++y)
+        EXPECT_EQ(marked.pixel(0, y), unmarked.pixel(0, y)) << y;
 }
 
 // A mnemonic acts only while its control is on show, so each tab's letters must differ from
