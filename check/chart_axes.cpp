@@ -3,6 +3,8 @@
 
 #include "check/chart_axes.h"
 
+#include "check/separator.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -61,14 +63,7 @@ std::string TickLabel(double value, int decimals, std::string_view separator) {
                                       std::fabs(value), std::chars_format::fixed, decimals);
     std::string digits(buffer.data(), result.ptr);
     const bool zero = digits.find_first_not_of("0.") == std::string::npos;
-    std::string text = value < 0 && !zero ? "\u2212" : "";
-    for (const char c : digits) {
-        if (c == '.')
-            text += separator;
-        else
-            text += c;
-    }
-    return text;
+    return (value < 0 && !zero ? "\u2212" : "") + ReplaceSeparator(digits, ".", separator);
 }
 
 }  // namespace quellarin

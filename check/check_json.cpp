@@ -228,30 +228,12 @@ void WriteTolerance(JsonWriter& json, const DesignCheck& check) {
     json.End('}');
 }
 
-std::string_view StatusName(const CheckSimulation& simulation) {
-    if (simulation.simulatorMissing)
-        return "unavailable";
-    switch (simulation.result.status) {
-        case sim::SimulationStatus::Measured:
-            return "measured";
-        case sim::SimulationStatus::NotMeasured:
-            return "not_measured";
-        case sim::SimulationStatus::Refused:
-            return "refused";
-        case sim::SimulationStatus::Cancelled:
-            return "cancelled";
-        case sim::SimulationStatus::Failed:
-            break;
-    }
-    return "failed";
-}
-
 void WriteSimulated(JsonWriter& json, const CheckSimulation& simulation) {
     const sim::CircuitValues& circuit = simulation.circuit;
     const sim::SimulationResult& result = simulation.result;
     json.Key("simulated");
     json.Begin('{');
-    json.Field("status", StatusName(simulation));
+    json.Field("status", SimulationStatusName(simulation));
     json.Field("message", result.message);
     json.Field("elapsed_s", result.elapsedSeconds);
     json.Field(

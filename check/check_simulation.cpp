@@ -189,6 +189,24 @@ bool SimulationRan(sim::SimulationStatus status) {
            status == sim::SimulationStatus::NotMeasured;
 }
 
+std::string_view SimulationStatusName(const CheckSimulation& simulation) {
+    if (simulation.simulatorMissing)
+        return "unavailable";
+    switch (simulation.result.status) {
+        case sim::SimulationStatus::Measured:
+            return "measured";
+        case sim::SimulationStatus::NotMeasured:
+            return "not_measured";
+        case sim::SimulationStatus::Refused:
+            return "refused";
+        case sim::SimulationStatus::Cancelled:
+            return "cancelled";
+        case sim::SimulationStatus::Failed:
+            break;
+    }
+    return "failed";
+}
+
 double NeededCutoffHz(const DesignCheck& check) {
     return static_cast<double>(check.design.CutoffFrequency) * 1e3;
 }

@@ -61,6 +61,10 @@ struct CheckSimulation {
 // Whether ngspice ran the circuit to its end: measured, or found not to oscillate.
 bool SimulationRan(sim::SimulationStatus status);
 
+// How a simulation ended, as the JSON's "status" names it: "measured", "not_measured",
+// "refused", "failed", "cancelled", or "unavailable" when ngspice is not installed.
+std::string_view SimulationStatusName(const CheckSimulation& simulation);
+
 // The cut-off frequency the design needs, Hz (the first ideal value).
 double NeededCutoffHz(const DesignCheck& check);
 

@@ -39,22 +39,6 @@ using namespace quellarin;
 
 constexpr double kFastCutoffHz = 1e9;
 
-const char* StatusName(sim::SimulationStatus status) {
-    switch (status) {
-        case sim::SimulationStatus::Measured:
-            return "measured";
-        case sim::SimulationStatus::NotMeasured:
-            return "not-measured";
-        case sim::SimulationStatus::Refused:
-            return "refused";
-        case sim::SimulationStatus::Failed:
-            return "failed";
-        case sim::SimulationStatus::Cancelled:
-            return "cancelled";
-    }
-    return "?";
-}
-
 std::vector<std::string> Words(const std::string& text) {
     std::istringstream in(text);
     std::vector<std::string> words;
@@ -113,8 +97,9 @@ int SimulateAndPlot(const std::string& design, bool fast) {
         ratio.resize(5);
     }
     std::printf("%-34s %-6s %-13s %8.3f %8.3f %8.3f  %6zu %5zu  x%s\n", design.c_str(),
-                fast ? "fast" : "needed", StatusName(result.status), simulated, plotted, whole,
-                result.waveform.size(), result.chart.time.size(), ratio.c_str());
+                fast ? "fast" : "needed", std::string(SimulationStatusName(simulation)).c_str(),
+                simulated, plotted, whole, result.waveform.size(), result.chart.time.size(),
+                ratio.c_str());
     return image.isNull() ? 1 : 0;
 }
 

@@ -28,22 +28,6 @@ namespace {
 
 using namespace quellarin;
 
-const char* StatusName(sim::SimulationStatus status) {
-    switch (status) {
-        case sim::SimulationStatus::Measured:
-            return "measured";
-        case sim::SimulationStatus::NotMeasured:
-            return "not-measured";
-        case sim::SimulationStatus::Refused:
-            return "refused";
-        case sim::SimulationStatus::Failed:
-            return "failed";
-        case sim::SimulationStatus::Cancelled:
-            return "cancelled";
-    }
-    return "?";
-}
-
 int Usage() {
     std::cerr << "usage: simulate_design [--ft HZ | --ft-times K] [--ideal] [--model FILE] "
                  "[--netlist] [--csv FILE] H21E IC_MA UOUT_V F_KHZ\n";
@@ -132,7 +116,8 @@ int main(int argc, char** argv) {
     std::printf("predicted   period=%.6g s output=%.6g Hz swing=%.4g V reverse=%.4g V\n",
                 c.expectedPeriod, simulation.predicted.outputHz, simulation.predicted.swingV,
                 simulation.predicted.reverseBaseEmitterV);
-    std::printf("status      %s %s\n", StatusName(result.status), result.message.c_str());
+    std::printf("status      %s %s\n", std::string(SimulationStatusName(simulation)).c_str(),
+                result.message.c_str());
     if (result.measurements) {
         const sim::OutputMeasurements& m = *result.measurements;
         std::printf("simulated   period=%.6g s output=%.6g Hz (x%.3f predicted) periods=%d\n",
