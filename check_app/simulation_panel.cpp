@@ -288,27 +288,25 @@ void SimulationPanel::Apply(const CommandLine& line) {
     idealParts_->setChecked(line.idealParts);
     if (line.cutoffText)
         cutoff_->setText(QString::fromStdString(*line.cutoffText));
-    if (!line.modelFile)
-        return;
-    own_->setChecked(true);
-    const std::string& path = *line.modelFile;
-    const FileReadResult read = ReadSmallFile(path, sim::kMaxModelTextBytes);
-    if (const auto* error = std::get_if<FileError>(&read)) {
-        model_->clear();
-        modelStatus_->setText(FromUtf8(ModelFileErrorMessage(*error, path)));
-        return;
-    }
-    model_->setPlainText(QString::fromStdString(std::get<std::string>(read)));
+    if (line.modelFile)
+        LoadModel(*line.modelFile, QString::fromStdString(*line.modelFile));
 }
 
 void SimulationPanel::LoadModelCommand() {
-    const std::optional<QString> path = host_.ChooseModelFile(this);
-    if (!path)
+    if (const std::optional<QString> path = host_.ChooseModelFile(this))
+        LoadModel(QFile::encodeName(*path).toStdString(), QDir::toNativeSeparators(*path));
+}
+
+void SimulationPanel::LoadModel(const std::string& path, const QString& shownName) {
+    // The text goes into the field, where the user sees what runs and the parser's verdict on it.
+    own_->setChecked(true);
+    const FileReadResult read = ReadSmallFile(path, sim::kMaxModelTextBytes);
+    if (const auto* error = std::get_if<FileError>(&read)) {
+        model_->clear();
+        modelStatus_->setText(FromUtf8(ModelFileErrorMessage(*error, shownName.toStdString())));
         return;
-    CommandLine line;
-    line.idealParts = idealParts_->isChecked();
-    line.modelFile = QFile::encodeName(*path).toStdString();
-    Apply(line);
+    }
+    model_->setPlainText(QString::fromStdString(std::get<std::string>(read)));
 }
 
 std::variant<SimulationChoice, std::string> SimulationPanel::Choice() const {

@@ -93,6 +93,8 @@ private:
 
     // The choice that the inputs make, or the message of the first refused one.
     std::variant<SimulationChoice, std::string> Choice() const;
+    // Reads a model file (bounded, never blocking) into the model's field.
+    void LoadModel(const std::string& path, const QString& shownName);
     void ModelTextChanged();
     void ChoiceChanged();
     // Clears the result and shows the prediction for what is chosen now.
