@@ -25,8 +25,8 @@ const StandardValue kLargestCapacitor{1, -2};
 // fгр the frequency came out up to twice the formula's, most designs with h21э = 50 and none with
 // 100 or more oscillated at all: a transistor's own switching time, about h21э/(2π·fгр), is a large
 // share of the half-period there. With fгр ten times the needed one, and h21э/3 times for gains
-// above 30, every run up to 100 kHz came within 7 % of the frequency with 1000 times faster
-// transistors (within 22 % at 1 MHz, where C1 is only a few times the junctions' capacitance).
+// above 30, every run up to 100 kHz came within 10 % of the frequency with 1 GHz transistors
+// (within 24 % at 1 MHz, where C1 is only a few times the junctions' capacitance).
 constexpr double kRecommendedCutoffTimes = 10;
 constexpr double kRecommendedCutoffTimesPerGain = 1.0 / 3.0;
 
