@@ -24,9 +24,11 @@ void UseWindowFontEverywhere();
 void SetFixedBorder(QWidget& window, Qt::WindowType type);
 
 // Centres a top-level window on its screen, title bar and frame included, when it is first
-// shown. The window manager adds its frame only after the window is mapped, so the window is
-// placed once more as soon as the frame's size is known. Where the window system places windows
-// itself (Wayland), placement is left to it.
+// shown. Call it before the window is shown. An X11 window manager adds its frame only after the
+// window is mapped, so it is asked beforehand what frame it will add, and the window appears at
+// its place; should the frame turn out otherwise, the window is placed once more as soon as the
+// frame is known. Where the window system places windows itself (Wayland), placement is left to
+// it.
 void CentreOnScreenWhenShown(QWidget* window);
 
 }  // namespace quellarin
