@@ -5,8 +5,9 @@
 
 Run inside desktop_session.sh. Starts the program, then checks that each input field is named by
 its caption, that each result is found by its caption, that the picture is named by its hint and
-the group boxes by their words, and that the status bar keeps the window's hint while the pointer
-rests on a closed menu-bar title. Usage: accessibility_test.py PROGRAM
+the group boxes by their words, that the status bar keeps the window's hint while the pointer
+rests on a closed menu-bar title, and that it shows each title's hint as the pointer slides along
+the bar with a menu open. Usage: accessibility_test.py PROGRAM
 """
 
 import subprocess
@@ -31,6 +32,7 @@ RESULT_CAPTIONS = [
 ]
 PICTURE_HINT = "Принципиальная схема симметричного мультивибратора на биполярных транзисторах"
 GROUP_BOXES = ["Исходные данные", "Результаты расчёта"]
+MENU_TITLES = ["Расчёт", "Опции", "Справка"]
 FIELD_ROLES = {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY}
 
 failures = []
@@ -141,12 +143,13 @@ def main(program):
                 check(caption in labelled_by(result), "and it is labelled by its caption")
 
         # The pointer on the closed title "Опции": the bar keeps the window's hint.
-        titles = [n for n in descendants(window)
-                  if n.getRole() == pyatspi.ROLE_MENU_ITEM and n.name == "Опции"
-                  and n.parent.getRole() == pyatspi.ROLE_MENU_BAR]
-        check(bool(titles), "the menu bar has the title 'Опции'")
-        if titles:
-            box = titles[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        titles = {n.name: n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                  for n in descendants(window)
+                  if n.getRole() == pyatspi.ROLE_MENU_ITEM
+                  and n.parent.getRole() == pyatspi.ROLE_MENU_BAR}
+        check(list(titles) == MENU_TITLES, f"the menu bar has the titles {MENU_TITLES}")
+        if "Опции" in titles:
+            box = titles["Опции"]
             xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2))
             time.sleep(0.8)
             text = status_text(window)
@@ -157,6 +160,27 @@ def main(program):
             text = status_text(window)
             print("     status bar with its menu open:", repr(text))
             check(text == "Опции", "with its menu open the bar shows the title's hint")
+            xdotool("key", "Escape")
+            time.sleep(0.5)
+
+        # A click on the first title, then the pointer slides along the bar with no button held:
+        # each title it reaches opens its menu, and the bar shows that title's hint.
+        if list(titles) == MENU_TITLES:
+            first = titles[MENU_TITLES[0]]
+            y = first.y + first.height // 2
+            x = first.x + first.width // 2
+            xdotool("mousemove", str(x), str(y), "click", "1")
+            time.sleep(0.5)
+            for name in MENU_TITLES[1:]:
+                box = titles[name]
+                while x < box.x + box.width // 2:
+                    x = min(x + 5, box.x + box.width // 2)
+                    xdotool("mousemove", str(x), str(y))
+                    time.sleep(0.05)
+                time.sleep(0.5)
+                text = status_text(window)
+                print(f"     status bar after sliding onto '{name}':", repr(text))
+                check(text == name, f"sliding onto '{name}' shows its hint")
             xdotool("key", "Escape")
     finally:
         process.terminate()
