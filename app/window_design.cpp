@@ -6,6 +6,7 @@
 #include "calc/field_captions.h"
 #include "widgets/fixed_window.h"
 #include "widgets/input_field.h"
+#include "widgets/menu_bar.h"
 #include "widgets/svg_picture.h"
 #include "widgets/window_look.h"
 
@@ -16,7 +17,6 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QRect>
 #include <QStatusBar>
 
@@ -283,11 +283,9 @@ void BuildControls(QMainWindow& window, QWidget& client, WindowCommands* command
 }
 
 void BuildMenu(QMainWindow& window, WindowCommands* commands, C& made) {
-    QMenuBar* bar = window.menuBar();
+    auto* bar = new MenuBar(&window);
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    auto* barStyle = new MenuBarStyle;
-    barStyle->setParent(bar);
-    bar->setStyle(barStyle);
+    window.setMenuBar(bar);
     made.MainMenu1 = bar;
 
     for (const MenuItemDesign& design : MenuTable()) {

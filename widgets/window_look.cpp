@@ -46,9 +46,19 @@ void CaptionedGroupBox::paintEvent(QPaintEvent* /*event*/) {
 
 void MenuBarStyle::drawControl(ControlElement element, const QStyleOption* option,
                                QPainter* painter, const QWidget* widget) const {
-    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-    if (element != CE_MenuBarItem || item == nullptr || item->icon.isNull()) {
+    const auto* given = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element != CE_MenuBarItem || given == nullptr) {
         QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    QStyleOptionMenuItem shown = *given;
+    // The bar has the focus only in keyboard mode: its chosen title is drawn as an open menu's
+    // title is, so the user sees where the keys act.
+    if ((shown.state & State_Selected) && widget != nullptr && widget->hasFocus())
+        shown.state |= State_Sunken;
+    const QStyleOptionMenuItem* item = &shown;
+    if (item->icon.isNull()) {
+        QProxyStyle::drawControl(element, item, painter, widget);
         return;
     }
     // The platform style draws the title's background; picture and caption go on top. It is drawn

@@ -24,9 +24,10 @@ protected:
 };
 
 // Menu-bar titles with both their picture and their caption; the platform styles draw only the
-// picture when a title has one. Set it on the menu bar alone. The caption takes the colour the
-// style gives its own captions: highlighted text only on the highlight that an open menu's title
-// gets, the bar's text colour on a title that is merely pointed at or chosen from the keyboard.
+// picture when a title has one. Set it on the menu bar alone. The title chosen in keyboard mode
+// (while the bar has the focus) is highlighted as an open menu's title is; a title that is merely
+// pointed at is not. The caption takes the colour the style gives its own captions: highlighted
+// text on the highlight, the bar's text colour elsewhere.
 class MenuBarStyle : public QProxyStyle {
 public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace quellarin {
@@ -214,6 +215,71 @@ TEST_F(MainWindow, F10OpensTheFirstMenuFromAField) {
     EXPECT_EQ(window->StatusBar1->currentMessage(), "Расчёт");
     window->Menu_Calculation->close();
     EXPECT_EQ(window->Edit3->text(), "0");
+}
+
+// How much of a menu-bar title, as the bar is drawn now, has the highlight colour.
+double HighlightedShare(QMenuBar& bar, QMenu& menu) {
+    const QImage image = bar.grab().toImage();
+    const QRect title = bar.actionGeometry(menu.menuAction());
+    const QRgb highlight = bar.palette().color(QPalette::Highlight).rgb();
+    int highlighted = 0;
+    for (int y = title.top(); y <= title.bottom(); ++y) {
+        for (int x = title.left(); x <= title.right(); ++x)
+            highlighted += image.pixel(x, y) == highlight ? 1 : 0;
+    }
+    return double(highlighted) / (title.width() * title.height());
+}
+
+// Alt alone, Alt then Right, or Esc from the menu that F10 opened, put the bar in keyboard mode:
+// the chosen title is highlighted. A key that moves along the bar or opens nothing, a digit here,
+// leaves keyboard mode and is typed into the field that had the focus.
+TEST_F(MainWindow, KeyboardModeOfTheMenuBarShowsItsTitleAndLosesNoKey) {
+    QMenuBar* bar = window->MainMenu1;
+    const auto alt = [this] {
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt, Qt::NoModifier);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> enter;
+        QMenu* chosen;
+    };
+    const Case cases[] = {
+        {"Alt alone", alt, window->Menu_Calculation},
+        {"Alt, then Right",
+         [&] {
+             alt();
+             Press(Qt::Key_Right);
+         },
+         window->Menu_Options},
+        {"Esc in the menu that F10 opened",
+         [this] {
+             Press(Qt::Key_F10);
+             ASSERT_TRUE(QTest::qWaitFor([this] { return window->Menu_Calculation->isVisible(); }));
+             QTest::keyClick(window->Menu_Calculation, Qt::Key_Escape);
+         },
+         window->Menu_Calculation},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->Edit2->setFocus();
+        window->Edit2->setText(QStringLiteral("8"));
+        ASSERT_EQ(HighlightedShare(*bar, *c.chosen), 0.0);
+        c.enter();
+        ASSERT_TRUE(bar->hasFocus());
+        ASSERT_FALSE(c.chosen->isVisible());
+        EXPECT_GT(HighlightedShare(*bar, *c.chosen), 0.5);
+        for (QMenu* other :
+             {window->Menu_Calculation, window->Menu_Options, window->Menu_The_information}) {
+            if (other != c.chosen) {
+                EXPECT_EQ(HighlightedShare(*bar, *other), 0.0);
+            }
+        }
+        Press(Qt::Key_5);
+        EXPECT_EQ(window->Edit2->text(), "85");
+        EXPECT_TRUE(window->Edit2->hasFocus());
+        EXPECT_EQ(HighlightedShare(*bar, *c.chosen), 0.0);
+    }
 }
 
 TEST_F(MainWindow, MenuAsDesigned) {
