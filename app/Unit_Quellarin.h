@@ -22,6 +22,7 @@
 
 namespace quellarin {
 
+class Announcement;
 class Dialogs;
 class SaveFileDialog;
 class StatusHints;
@@ -81,6 +82,8 @@ private:
     // the help command has made current since.
     const QString startFolder_;
     std::unique_ptr<StatusHints> statusHints_;
+    // Tells a screen reader that the results have appeared, with what they read.
+    Announcement* resultsNotice_ = nullptr;
 };
 
 }  // namespace quellarin

@@ -235,9 +235,7 @@ QWidget* MakeControl(const ControlDesign& design, QWidget* parent, C& made) {
             if (design.kind == ControlKind::Result) {
                 label->hide();
                 label->setToolTip(design.hint);
-                // A screen reader reads the number as the label's name and finds it by its
-                // caption.
-                label->setAccessibleDescription(design.hint);
+                SetResultText(*label, design.text);
             }
             return made.*std::get<Member<QLabel>>(design.member) = label;
         }
@@ -325,6 +323,20 @@ void BuildMenu(QMainWindow& window, WindowCommands* commands, C& made) {
 
 void FitLabel(QLabel& label) {
     label.resize(label.sizeHint().width(), kRowHeight);
+}
+
+QString ResultReading(const QString& caption, const QString& value) {
+    const qsizetype comma = caption.lastIndexOf(QStringLiteral(", "));
+    if (comma < 0)
+        return caption + QStringLiteral(": ") + value;
+    return caption.first(comma) + QStringLiteral(": ") + value + u' ' + caption.sliced(comma + 2);
+}
+
+void SetResultText(QLabel& result, const QString& text) {
+    result.setText(text);
+    FitLabel(result);
+    // A bare number means nothing to a screen reader that comes upon it.
+    result.setAccessibleName(ResultReading(result.toolTip(), text));
 }
 
 MainWindowControls BuildMainWindow(QMainWindow& window, WindowCommands* commands) {

@@ -336,5 +336,13 @@ TEST(ScreenReader, NamesAreTheCaptionsAndHints) {
     EXPECT_EQ(window.GroupBox1->title(), "  Исходные данные  ");
 }
 
+TEST(ScreenReader, AResultReadsItsCaptionValueAndUnit) {
+    EXPECT_EQ(ResultReading("Граничная частота транзисторов VT1 и VT2, кГц", "52,5"),
+              "Граничная частота транзисторов VT1 и VT2: 52,5 кГц");
+    EXPECT_EQ(ResultReading("Сопротивления резисторов R2 и R3, кОм", "40"),
+              "Сопротивления резисторов R2 и R3: 40 кОм");
+    EXPECT_EQ(ResultReading("Без единицы", "7"), "Без единицы: 7");
+}
+
 }  // namespace
 }  // namespace quellarin

@@ -4,8 +4,10 @@
 #include "app/Unit_Quellarin.h"
 #include "tests/app/recording_dialogs.h"
 #include "tests/app/window_fixture.h"
+#include "widgets/announcement.h"
 #include "widgets/svg_picture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -280,6 +282,42 @@ TEST_F(MainWindow, KeyboardModeOfTheMenuBarShowsItsTitleAndLosesNoKey) {
         EXPECT_TRUE(window->Edit2->hasFocus());
         EXPECT_EQ(HighlightedShare(*bar, *c.chosen), 0.0);
     }
+}
+
+// After F9 each result is named by its caption and value, and a notification (which a screen
+// reader speaks as it appears) tells them all; a change of a field takes it away with them.
+TEST_F(MainWindow, ResultsAreNamedForAScreenReaderAndTheirAppearanceAnnounced) {
+    auto* notice = window->findChild<Announcement*>(QStringLiteral("ResultsNotice"));
+    ASSERT_NE(notice, nullptr);
+    QAccessibleInterface* announced = QAccessible::queryAccessibleInterface(notice);
+    ASSERT_NE(announced, nullptr);
+    EXPECT_EQ(announced->role(), QAccessible::Notification);
+    EXPECT_TRUE(announced->state().invisible);
+
+    Calculate({"25", "8", "7", "10"});
+    const QStringList readings = {
+        "Граничная частота транзисторов VT1 и VT2: " + Number("52,5") + " кГц",
+        "Ёмкости конденсаторов С1 и С2: " + Number("3,59") + " нФ",
+        "Напряжение источника питания Uип: " + Number("9,0") + " В",
+        "Сопротивления резисторов R1 и R4: 1607 Ом",
+        "Сопротивления резисторов R2 и R3: 40 кОм",
+    };
+    const auto labels = window->ResultLabels();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        ASSERT_TRUE(labels[i]->isVisible());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(labels[i])->text(QAccessible::Name),
+                  readings[int(i)]);
+    }
+    EXPECT_FALSE(announced->state().invisible);
+    EXPECT_EQ(announced->text(QAccessible::Name),
+              QStringLiteral("Результаты расчёта. ") + readings.join(QStringLiteral(". ")));
+    // It takes no room and leaves the pointer to what lies under it.
+    EXPECT_TRUE(notice->size().isEmpty());
+    EXPECT_TRUE(notice->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    QTest::keyClick(window->Edit4, Qt::Key_5);
+    EXPECT_TRUE(announced->state().invisible);
+    EXPECT_FALSE(labels[0]->isVisible());
 }
 
 TEST_F(MainWindow, MenuAsDesigned) {
