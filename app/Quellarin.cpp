@@ -7,6 +7,7 @@
 #include "app/dialogs.h"
 #include "app/start_up.h"
 #include "generated/build_config.h"
+#include "widgets/fixed_window.h"
 
 #include <QApplication>
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     quellarin::QtDialogs dialogs;
     try {
         quellarin::SetUpApplication();
+        quellarin::KeepFixedWindowsUnmaximised();
         QApplication::setApplicationVersion(QString::fromLatin1(quellarin::kVersion));
         QGuiApplication::setDesktopFileName(QString::fromLatin1(quellarin::kApplicationId));
 

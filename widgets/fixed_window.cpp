@@ -276,6 +276,29 @@ private:
     std::optional<QMargins> estimate_;
 };
 
+// Takes back at once a request to maximise a window whose size is fixed. Where Qt draws the
+// title bar itself (Wayland), it offers a maximise button whatever the window's flags say, also
+// on message boxes; a compositor then sends the maximised size, and one that holds the window to
+// it (Weston) ends the program with a protocol error at the window's next repaint, because a
+// fixed window keeps its size.
+class FixedWindowsStayUnmaximised : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::WindowStateChange)
+            return false;
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (window != nullptr && window->isWindow() &&
+            window->minimumSize() == window->maximumSize() &&
+            (window->windowState() & Qt::WindowMaximized)) {
+            window->setWindowState(window->windowState() & ~Qt::WindowMaximized);
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 QFont WindowFont() {
@@ -293,6 +316,15 @@ void SetFixedBorder(QWidget& window, Qt::WindowType type) {
     window.setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint);
+}
+
+void KeepFixedWindowsUnmaximised() {
+    static auto* const filter = [] {
+        auto* made = new FixedWindowsStayUnmaximised(qApp);
+        qApp->installEventFilter(made);
+        return made;
+    }();
+    Q_UNUSED(filter);
 }
 
 void CentreOnScreenWhenShown(QWidget* window) {
