@@ -5,15 +5,16 @@
 
 #include "app/Unit_Quellarin.h"
 #include "app/dialogs.h"
-#include "app/start_up.h"
 #include "generated/build_config.h"
 #include "widgets/fixed_window.h"
+#include "widgets/start_up.h"
 
 #include <QApplication>
 
 #include <exception>
 
 int main(int argc, char** argv) {
+    quellarin::StartNoSessionBus();
     QApplication app(argc, argv);
     quellarin::QtDialogs dialogs;
     try {

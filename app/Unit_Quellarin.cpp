@@ -10,7 +10,9 @@
 #include "calc/general_format.h"
 #include "generated/build_config.h"
 #include "report/report.h"
+#include "report/report_file.h"
 #include "widgets/announcement.h"
+#include "widgets/help_file.h"
 #include "widgets/input_field.h"
 
 #include <QApplication>
@@ -23,6 +25,8 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 #include <exception>
 
@@ -43,10 +47,24 @@ QUrl SiteAddress() {
     return QUrl(QString::fromUtf8(kSiteAddress));
 }
 
+// The current folder, where its name leads back to it; else the home folder. A folder whose path
+// is longer than PATH_MAX has no name at all, and one whose name is not UTF-8 gets a name that
+// leads elsewhere or nowhere: a dialog opened there would save somewhere the user never saw.
+QString StartFolder() {
+    const QString current = QDir::currentPath();
+    struct stat here {};
+    struct stat named {};
+    if (!current.isEmpty() && ::stat(".", &here) == 0 &&
+        ::stat(QFile::encodeName(current).constData(), &named) == 0 &&
+        here.st_dev == named.st_dev && here.st_ino == named.st_ino)
+        return current;
+    return QDir::homePath();
+}
+
 }  // namespace
 
 TQuellarin::TQuellarin(Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs), startFolder_(QDir::currentPath()) {
+    : QMainWindow(parent), dialogs_(dialogs), startFolder_(StartFolder()) {
     setObjectName(QStringLiteral("Quellarin"));
     static_cast<MainWindowControls&>(*this) = BuildMainWindow(*this, this);
 
@@ -142,16 +160,30 @@ void TQuellarin::Menu_To_saveClick() {
     const QString path = QFileInfo(*chosen).absoluteFilePath();
     dialog.selectFile(path);
 
-    // Only a file counts; a folder of that name is left to fail at creation.
-    const QFileInfo existing(path);
-    if (existing.exists() && !existing.isDir() &&
-        !dialogs_.ConfirmWarning(this, QStringLiteral("Перезаписать существующий файл ") +
-                                           QDir::toNativeSeparators(path) + QStringLiteral(" ?"))) {
+    const std::string pathBytes = QFile::encodeName(path).toStdString();
+    const SaveTarget target = ResolveSaveTarget(pathBytes);
+    if (target.kind == SaveTarget::Kind::Refused) {
+        dialogs_.ShowMessage(this, kCannotCreateMessage);
         return;
     }
+    // Only a file counts; a folder of that name, or a link to one, is left to fail at creation.
+    // A link of the user's own that leads nowhere yet counts too, since the report goes where it
+    // leads; the question names the file that is replaced.
+    const bool replacing =
+        target.kind == SaveTarget::Kind::File || target.kind == SaveTarget::Kind::Special;
+    if (replacing || (target.throughLink && target.kind == SaveTarget::Kind::None)) {
+        const QString named = replacing && target.throughLink
+                                  ? QFile::decodeName(QByteArray::fromStdString(target.path))
+                                  : path;
+        if (!dialogs_.ConfirmWarning(this, QStringLiteral("Перезаписать существующий файл ") +
+                                               QDir::toNativeSeparators(named) +
+                                               QStringLiteral(" ?")))
+            return;
+    }
 
-    switch (WriteReportFile(QFile::encodeName(path).toStdString(),
-                            ReportBytes(ReportLines(FieldTexts(), ResultTexts())))) {
+    const std::string bytes =
+        ReportBytes(ReportLines(FieldTexts(), ResultTexts(), DecimalSeparator()));
+    switch (WriteReportFile(pathBytes, bytes)) {
         case ReportWriteResult::Written:
             break;
         case ReportWriteResult::CannotCreate:
@@ -165,21 +197,11 @@ void TQuellarin::Menu_To_saveClick() {
 
 void TQuellarin::Menu_File_of_the_informationClick() {
     // The help file lies beside the program; the program's folder stays the current directory.
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
-    const QString helpFileName = QString::fromUtf8(kHelpFileName);
-    const QFileInfo help(QDir::current().absoluteFilePath(helpFileName));
-    if (help.exists() && !help.isDir()) {
-        dialogs_.OpenDocument(this, QUrl::fromLocalFile(help.absoluteFilePath()));
+    if (const std::optional<QUrl> help = LocateHelpFile()) {
+        dialogs_.OpenDocument(this, *help);
         return;
     }
-    const QString quoted = u'"' + helpFileName + u'"';
-    dialogs_.ShowMessage(
-        this, QStringLiteral("Файл справки ") + quoted +
-                  QStringLiteral(" в папке с исполняемым файлом не найден. Для исправления "
-                                 "данной ситуации либо переустановите программу, либо найдите "
-                                 "файл ") +
-                  quoted +
-                  QStringLiteral(" и самостоятельно поместите его в папку с данной программой."));
+    dialogs_.ShowMessage(this, HelpFileMissingMessage());
 }
 
 void TQuellarin::Menu_To_visit_a_siteClick() {

@@ -79,7 +79,8 @@ private:
 
     Dialogs& dialogs_;
     // Where the first save dialog of the run opens: the current folder at start-up, whatever
-    // the help command has made current since.
+    // the help command has made current since, or the home folder where the current folder has
+    // no name that leads back to it.
     const QString startFolder_;
     std::unique_ptr<StatusHints> statusHints_;
     // Tells a screen reader that the results have appeared, with what they read.

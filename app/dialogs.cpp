@@ -4,7 +4,7 @@
 #include "app/dialogs.h"
 
 #include "app/save_file_dialog.h"
-#include "app/start_up.h"
+#include "widgets/start_up.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -78,7 +78,8 @@ std::optional<QString> QtDialogs::ChooseSaveFile(SaveFileDialog& dialog) {
 }
 
 void QtDialogs::OpenDocument(QWidget* /*parent*/, const QUrl& url) {
-    QDesktopServices::openUrl(url);
+    // The desktop's opener and what it starts are other programs, with their own session bus.
+    WithStartingEnvironment([&url] { QDesktopServices::openUrl(url); });
 }
 
 }  // namespace quellarin

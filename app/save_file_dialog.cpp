@@ -3,6 +3,8 @@
 
 #include "app/save_file_dialog.h"
 
+#include "widgets/file_icons.h"
+
 #include <QAbstractItemView>
 #include <QDateTime>
 #include <QDir>
@@ -10,7 +12,6 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
-#include <QIcon>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QLocale>
@@ -25,35 +26,6 @@
 namespace quellarin {
 
 namespace {
-
-// Icons and type names found from a file's name, never from its contents: the default provider
-// reads a file whose name matches no known type, and reading /proc/kmsg or a similar file blocks.
-// Folders, drives and plain files keep the style's icons where the desktop has no icon theme.
-class NameOnlyIconProvider : public QFileIconProvider {
-public:
-    using QFileIconProvider::icon;
-
-    QIcon icon(const QFileInfo& info) const override {
-        if (info.isDir())
-            return icon(info.isRoot() ? Drive : Folder);
-        const QIcon themed = QIcon::fromTheme(TypeOf(info).iconName());
-        return themed.isNull() ? icon(File) : themed;
-    }
-
-    QString type(const QFileInfo& info) const override {
-        if (!info.isFile())
-            return QFileIconProvider::type(info);  // decided without reading
-        const QMimeType mimeType = TypeOf(info);
-        return mimeType.comment().isEmpty() ? mimeType.name() : mimeType.comment();
-    }
-
-private:
-    QMimeType TypeOf(const QFileInfo& info) const {
-        return mimeTypes_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
-    }
-
-    QMimeDatabase mimeTypes_;
-};
 
 // How many characters of a name the dialog has room for when it opens.
 constexpr int kNameCharacters = 40;
@@ -97,10 +69,7 @@ int ItemMargins(const QWidget& view) {
 }  // namespace
 
 SaveFileDialog::SaveFileDialog(QWidget* parent) : QFileDialog(parent) {
-    // The model and its file-information thread keep using the provider until the dialog has
-    // gone, so it lives as long as the program.
-    static NameOnlyIconProvider iconProvider;
-    setIconProvider(&iconProvider);
+    setIconProvider(&NameOnlyIconProvider());
 
     // As a name is typed, Qt's widget dialog selects the files it reads out of it, so `my"b.txt`
     // would highlight b.txt. A name with quotes names no listed file: nothing stays selected.

@@ -4,6 +4,7 @@
 #include "app/window_design.h"
 
 #include "calc/field_captions.h"
+#include "calc/result_captions.h"
 #include "widgets/fixed_window.h"
 #include "widgets/input_field.h"
 #include "widgets/menu_bar.h"
@@ -82,8 +83,7 @@ struct MenuItemDesign {
     WindowCommand command = nullptr;  // actions only
 };
 
-QString FieldCaption(std::size_t field) {
-    const std::string_view caption = kFieldCaptions.at(field);
+QString Caption(std::string_view caption) {
     return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
@@ -93,16 +93,16 @@ std::vector<ControlDesign> MakeControlTable() {
     using K = ControlKind;
     const QString zero = QStringLiteral("0");
     const QString inputs = QStringLiteral("Исходные данные");
-    const QString gain = FieldCaption(0);
-    const QString current = FieldCaption(1);
-    const QString voltage = FieldCaption(2);
-    const QString frequency = FieldCaption(3);
+    const QString gain = Caption(kFieldCaptions[0]);
+    const QString current = Caption(kFieldCaptions[1]);
+    const QString voltage = Caption(kFieldCaptions[2]);
+    const QString frequency = Caption(kFieldCaptions[3]);
     const QString results = QStringLiteral("Результаты расчёта");
-    const QString cutoff = QStringLiteral("Граничная частота транзисторов VT1 и VT2, кГц");
-    const QString capacitance = QStringLiteral("Ёмкости конденсаторов С1 и С2, нФ");
-    const QString supply = QStringLiteral("Напряжение источника питания Uип, В");
-    const QString collector = QStringLiteral("Сопротивления резисторов R1 и R4, Ом");
-    const QString base = QStringLiteral("Сопротивления резисторов R2 и R3, кОм");
+    const QString cutoff = Caption(kResultCaptions[0]);
+    const QString capacitance = Caption(kResultCaptions[1]);
+    const QString supply = Caption(kResultCaptions[2]);
+    const QString collector = Caption(kResultCaptions[3]);
+    const QString base = Caption(kResultCaptions[4]);
     return std::vector<ControlDesign>{
         {&C::GroupBox1, "GroupBox1", K::GroupBox, nullptr, QRect(8, 6, 409, 86), inputs, inputs},
         {&C::Label1, "Label1", K::Label, &C::GroupBox1, QRect(8, 16, 0, 0), gain, gain},

@@ -164,13 +164,20 @@ float TextToSingle(std::string_view text, std::string_view decimalSeparator) {
     return single;
 }
 
-namespace {
-
-constexpr std::string_view kNotANumberTail =
-    "введены нечисловые данные. Введите, пожалуйста, число.";
-constexpr std::string_view kTooLongTail =
+const std::string_view kNotANumberTail = "введены нечисловые данные. Введите, пожалуйста, число.";
+const std::string_view kTooLongTail =
     "была введена недопустимо длинная для данной программы запись. Использование столь длинных "
     "записей не требуется. Введите, пожалуйста, другие данные.";
+
+std::string FieldMessage(std::string_view caption, std::string_view tail) {
+    std::string message = "В поле ввода \"";
+    message += caption;
+    message += "\" ";
+    message += tail;
+    return message;
+}
+
+namespace {
 
 // The four tests of one field, in the order they are made.
 struct FieldRule {
@@ -239,12 +246,8 @@ const std::array<FieldRule, 4> kFieldRules = {{
      "в данной программе недопустимо. Программа такие данные обрабатывать не будет."},
 }};
 
-std::string FieldMessage(std::size_t field, std::string_view tail) {
-    std::string message = "В поле ввода \"";
-    message += kFieldCaptions[field];
-    message += "\" ";
-    message += tail;
-    return message;
+std::string MessageOfField(std::size_t field, std::string_view tail) {
+    return FieldMessage(kFieldCaptions[field], tail);
 }
 
 // The tail for the value of a field, or an empty view when the value passes. A negative zero
@@ -271,13 +274,13 @@ ValidationResult ValidateDesignInputs(const std::array<std::string_view, 4>& fie
             try {
                 values[field] = TextToSingle(fieldTexts[field], decimalSeparator);
             } catch (const EConvertError&) {
-                return FieldMessage(field, kNotANumberTail);
+                return MessageOfField(field, kNotANumberTail);
             } catch (const EOverflow&) {
-                return FieldMessage(field, kTooLongTail);
+                return MessageOfField(field, kTooLongTail);
             }
             const std::string_view tail = FailedTest(kFieldRules[field], values[field]);
             if (!tail.empty())
-                return FieldMessage(field, tail);
+                return MessageOfField(field, tail);
         }
         return DesignInputs{values[0], values[1], values[2], values[3]};
     } catch (...) {

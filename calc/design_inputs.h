@@ -47,6 +47,14 @@ public:
 // EOverflow. Linear in the length of the text. The separator is a UTF-8 text, usually "," or ".".
 float TextToSingle(std::string_view text, std::string_view decimalSeparator);
 
+// The tails of a field's message for a text that is not a number (EConvertError) and for one too
+// large for a single (EOverflow), the same for every field.
+extern const std::string_view kNotANumberTail;
+extern const std::string_view kTooLongTail;
+
+// A field's message: the opening words, the caption in double quotes and the tail.
+std::string FieldMessage(std::string_view caption, std::string_view tail);
+
 // Shown when anything but a conversion error goes wrong while the fields are checked.
 extern const std::string_view kInputCheckFailedMessage;
 

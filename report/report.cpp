@@ -5,13 +5,9 @@
 
 #include "generated/build_config.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cstddef>
+#include <string>
 
 namespace quellarin {
 namespace {
@@ -141,51 +137,58 @@ char32_t CodePoint(const unsigned char* s, std::size_t length) {
     }
 }
 
-// write() until everything is out: a write may take only part of the block or be interrupted.
-bool WriteAll(int fd, std::string_view bytes) {
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
+// Whether every character of a well-formed UTF-8 text has a byte in Windows-1251.
+bool FitsWindows1251(std::string_view utf8) {
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    while (inLeft > 0) {
+        const std::size_t length = WellFormedLength(in, inLeft);
+        if (length == 0) {
             return false;
         }
-        if (written == 0) {
-            return false;  // no progress and no error: give up rather than spin
+        const char32_t c = length == 1 ? *in : CodePoint(in, length);
+        if (c > kLastMapped || kByteOf[c] == 0) {
+            return false;
         }
-        data += written;
-        left -= static_cast<std::size_t>(written);
+        in += length;
+        inLeft -= length;
     }
     return true;
 }
 
-bool FlushToDisk(int fd) {
-    while (::fsync(fd) != 0) {
-        if (errno == EINTR) {
-            continue;
-        }
-        // A file system that cannot synchronise has still taken the writes.
-        return errno == EINVAL || errno == EROFS;
+// A decimal separator that Windows-1251 cannot hold (the Arabic one, U+066B, in Arabic and
+// Persian regional settings) is written as a comma, so that the numbers can be read back; "?"
+// could not. Nothing else in the text changes.
+std::string WithReadableSeparator(const std::string& text, std::string_view separator) {
+    if (separator.empty() || FitsWindows1251(separator)) {
+        return text;
     }
-    return true;
-}
-
-ReportWriteResult GiveUp(int fd) {
-    // Best effort: an empty file cannot pass for a saved report, and there is nothing more to do
-    // if even this fails.
-    [[maybe_unused]] const int emptied = ::ftruncate(fd, 0);
-    (void)::close(fd);
-    return ReportWriteResult::CannotWrite;
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    for (std::size_t at = text.find(separator); at != std::string::npos;
+         at = text.find(separator, from)) {
+        out.append(text, from, at - from);
+        out += ',';
+        from = at + separator.size();
+    }
+    out.append(text, from);
+    return out;
 }
 
 }  // namespace
 
 std::array<std::string, kReportLineCount> ReportLines(
     const std::array<std::string, kReportFieldCount>& fieldTexts,
-    const std::array<std::string, kReportLabelCount>& labelTexts) {
+    const std::array<std::string, kReportLabelCount>& labelTexts, std::string_view separator) {
+    std::array<std::string, kReportFieldCount> fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        fields[i] = WithReadableSeparator(fieldTexts[i], separator);
+    }
+    std::array<std::string, kReportLabelCount> labels;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        labels[i] = WithReadableSeparator(labelTexts[i], separator);
+    }
     const std::string stars(65, '*');
     // The section headers and the rules are one character narrower than the banner.
     const std::string rule(64, '-');
@@ -196,19 +199,19 @@ std::array<std::string, kReportLineCount> ReportLines(
         std::string(65, '-'),
         "",
         Framed(24, "Исходные данные", 25),
-        DataLine("Значения h21э транзисторов VT1 и VT2", fieldTexts[0]),
-        DataLine("Токи коллекторов транзисторов VT1 и VT2", fieldTexts[1], "мА"),
-        DataLine("Выходное напряжение", fieldTexts[2], "В"),
-        DataLine("Частота генерируемых импульсов", fieldTexts[3], "кГц"),
+        DataLine("Значения h21э транзисторов VT1 и VT2", fields[0]),
+        DataLine("Токи коллекторов транзисторов VT1 и VT2", fields[1], "мА"),
+        DataLine("Выходное напряжение", fields[2], "В"),
+        DataLine("Частота генерируемых импульсов", fields[3], "кГц"),
         rule,
         "",
         Framed(23, "Результаты расчёта", 23),
-        DataLine("Граничная частота транзисторов VT1 и VT2", labelTexts[0], "кГц"),
+        DataLine("Граничная частота транзисторов VT1 и VT2", labels[0], "кГц"),
         // "С1" and "С2" are spelled with the Cyrillic Es, as on the main window.
-        DataLine("Ёмкости конденсаторов \u04211 и \u04212", labelTexts[1], "нФ"),
-        DataLine("Напряжение источника питания Uип", labelTexts[2], "В"),
-        DataLine("Сопротивления резисторов R1 и R4", labelTexts[3], "Ом"),
-        DataLine("Сопротивления резисторов R2 и R3", labelTexts[4], "кОм"),
+        DataLine("Ёмкости конденсаторов \u04211 и \u04212", labels[1], "нФ"),
+        DataLine("Напряжение источника питания Uип", labels[2], "В"),
+        DataLine("Сопротивления резисторов R1 и R4", labels[3], "Ом"),
+        DataLine("Сопротивления резисторов R2 и R3", labels[4], "кОм"),
         rule,
     };
 }
@@ -241,6 +244,28 @@ std::string EncodeWindows1251(std::string_view utf8) {
     return out;
 }
 
+std::string DecodeWindows1251(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b < 0x80) {
+            out += byte;
+            continue;
+        }
+        const char16_t c = kUpperHalf[b - 0x80] != 0 ? kUpperHalf[b - 0x80] : u'\uFFFD';
+        // Every character of the upper half lies below U+10000: two or three UTF-8 bytes.
+        if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
 std::string ReportBytes(const std::array<std::string, kReportLineCount>& lines) {
     std::string bytes;
     for (const std::string& line : lines) {
@@ -248,48 +273,6 @@ std::string ReportBytes(const std::array<std::string, kReportLineCount>& lines) 
         bytes += "\r\n";
     }
     return bytes;
-}
-
-ReportWriteResult WriteReportFile(const std::string& path, std::string_view bytes) {
-    // Only a regular file can hold a report: a pipe would block the program until someone reads
-    // it, or swallow the report when nobody does, and a device keeps nothing. Such a path is
-    // refused before it is opened, and again once it is open, since the path may have changed in
-    // between; O_NONBLOCK keeps even that open from waiting for a reader.
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        return ReportWriteResult::CannotCreate;
-    }
-    // O_TRUNC takes effect only once the open has succeeded, so a file that cannot be opened
-    // keeps its contents.
-    const int fd =
-        ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
-    if (fd < 0) {
-        return ReportWriteResult::CannotCreate;
-    }
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        (void)::close(fd);
-        return ReportWriteResult::CannotCreate;
-    }
-
-    // A full medium shows up here, before anything that looks like a report is written.
-    constexpr char kProbe[4] = {};
-    if (!WriteAll(fd, std::string_view(kProbe, sizeof kProbe))) {
-        return GiveUp(fd);
-    }
-    // Take the probe back through the same handle instead of opening the path a second time.
-    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
-        return GiveUp(fd);
-    }
-    if (!WriteAll(fd, bytes) || !FlushToDisk(fd)) {
-        return GiveUp(fd);
-    }
-    if (::close(fd) != 0) {
-        // The descriptor is released even when close fails, so only the path is left to empty
-        // the file with.
-        [[maybe_unused]] const int emptied = ::truncate(path.c_str(), 0);
-        return ReportWriteResult::CannotWrite;
-    }
-    return ReportWriteResult::Written;
 }
 
 }  // namespace quellarin

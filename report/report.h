@@ -7,7 +7,8 @@
 // fixed frame of nineteen lines, encoded as Windows-1251 with CR LF line ends, and written to the
 // file that the user picked.
 //
-//   texts --ReportLines--> 19 UTF-8 lines --ReportBytes--> Windows-1251 bytes --WriteReportFile
+//   texts --ReportLines--> 19 UTF-8 lines --ReportBytes--> Windows-1251 bytes
+//   --WriteReportFile (report_file.h)--> the file
 //
 // Nothing here checks the texts: a field may hold any text, a number or not, and it is written
 // as it stands.
@@ -25,10 +26,12 @@ constexpr std::size_t kReportLabelCount = 5;
 constexpr std::size_t kReportLineCount = 19;
 
 // The lines of the report in UTF-8, without line ends. Each text is inserted verbatim; an empty
-// one leaves the spaces around it.
+// one leaves the spaces around it. The one change: where the regional settings' decimal
+// `separator` has no byte in Windows-1251 (the Arabic decimal separator), it is written as a comma
+// in the inserted texts.
 std::array<std::string, kReportLineCount> ReportLines(
     const std::array<std::string, kReportFieldCount>& fieldTexts,
-    const std::array<std::string, kReportLabelCount>& labelTexts);
+    const std::array<std::string, kReportLabelCount>& labelTexts, std::string_view separator);
 
 // Windows-1251 bytes of a UTF-8 text, in one pass. A character that Windows-1251 cannot hold
 // becomes one "?", and so does every byte that is not part of a well-formed UTF-8 character;
@@ -36,17 +39,11 @@ std::array<std::string, kReportLineCount> ReportLines(
 // the C locale.
 std::string EncodeWindows1251(std::string_view utf8);
 
+// UTF-8 of Windows-1251 bytes, the reverse of EncodeWindows1251 for every byte it writes; 0x98,
+// which stands for no character, becomes U+FFFD.
+std::string DecodeWindows1251(std::string_view bytes);
+
 // The file contents: every line encoded and followed by CR LF, the last one included.
 std::string ReportBytes(const std::array<std::string, kReportLineCount>& lines);
-
-enum class ReportWriteResult { Written, CannotCreate, CannotWrite };
-
-// Creates or empties the file at `path`, makes sure the medium takes a few bytes, then writes
-// `bytes` and flushes them to disk.
-//  - CannotCreate: the file could not be opened for writing; an existing file is untouched.
-//  - CannotWrite: a write, the flush or the close failed; the file is left empty, so a failed save
-//    never looks like a complete report.
-// No file descriptor stays open, whatever the outcome.
-ReportWriteResult WriteReportFile(const std::string& path, std::string_view bytes);
 
 }  // namespace quellarin

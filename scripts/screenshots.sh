@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Renders PNG screenshots of Quellarin under Xvfb with the openbox window manager at 1× and 2×
 # scale: the main window with the results of the mid-frequency example, a menu-bar title under
-# the pointer, each menu open (and the examples submenu), and the About window.
+# the pointer, each menu open (and the examples submenu), and the About window. Given
+# quellarin-check, the check window instead: the mid-frequency example, and an input it refuses.
 # Usage: scripts/screenshots.sh [PROGRAM] [OUTDIR] [light|dark]
 # "dark" runs the program under GTK's Adwaita dark theme through Qt's GTK platform theme
 # (Debian packages qt6-gtk-platformtheme and gnome-themes-extra).
@@ -14,8 +15,11 @@ out=${2:-build/screenshots}
 theme=${3:-light}
 mkdir -p "$out"
 
+# The check's window is larger than the main window: at 2× it needs a larger screen.
+screen=1600x1000x24
+[[ "$(basename "$program")" == quellarin-check ]] && screen=2800x2000x24
 if [[ -z "${QUELLARIN_IN_XVFB:-}" ]]; then
-  exec env QUELLARIN_IN_XVFB=1 xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$program" "$out" "$theme"
+  exec env QUELLARIN_IN_XVFB=1 xvfb-run -a -s "-screen 0 $screen" "$0" "$program" "$out" "$theme"
 fi
 
 export LANG=ru_RU.UTF-8
@@ -37,6 +41,24 @@ press() {
   done
 }
 shot() { sleep 0.5; import -window root -trim "$out/$1-$theme.png"; echo "$out/$1-$theme.png"; }
+
+if [[ "$(basename "$program")" == quellarin-check ]]; then
+  for scale in 1 2; do
+    for state in "check 25 8 7 10" "check-refused 25 8 7 0"; do
+      read -r name inputs <<<"$state"
+      # shellcheck disable=SC2086  # the four inputs are separate arguments
+      QT_SCALE_FACTOR=$scale "$program" $inputs 2>/dev/null &
+      pid=$!
+      xdotool search --sync --onlyvisible --pid "$pid" >/dev/null 2>&1 || true
+      sleep 1.5
+      shot "$name-${scale}x"
+      kill "$pid"
+      wait "$pid" 2>/dev/null || true
+    done
+  done
+  [[ -n "$wm" ]] && kill "$wm"
+  exit 0
+fi
 
 for scale in 1 2; do
   QT_SCALE_FACTOR=$scale "$program" 2>/dev/null &

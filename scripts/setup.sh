@@ -30,6 +30,8 @@ packages=(
   dpkg-dev debhelper file lintian
   # locale sources, for the Russian single-byte locale that the report tests run under
   locales
+  # the circuit simulator that the simulation tests run
+  ngspice
 )
 
 missing=()

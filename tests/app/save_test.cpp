@@ -17,16 +17,21 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace quellarin {
 namespace {
@@ -49,6 +54,13 @@ QByteArray ExpectedReport(const QStringList& t) {
 }
 
 const QStringList kStartUpTexts = {"0", "0", "0", "0", "0", "0", "0", "0", "0"};
+
+// The decimal separator of the regional settings as the report spells it: the Arabic one, which
+// Windows-1251 cannot hold, as a comma.
+QString ReportSeparator() {
+    const QString separator = QLocale::system().decimalPoint();
+    return EncodeWindows1251(separator.toStdString()) == "?" ? QStringLiteral(",") : separator;
+}
 
 QByteArray Read(const QString& path) {
     QFile file(path);
@@ -90,10 +102,32 @@ TEST_F(Saving, WritesTheCalculatedResults) {
     QTest::keyClick(window->Edit1, Qt::Key_F5);
     QTest::keyClick(window->Edit1, Qt::Key_F9);
     SaveTo(Path("mid.txt"));
-    const QString s = QLocale::system().decimalPoint();
+    const QString s = ReportSeparator();
     EXPECT_EQ(Read(Path("mid.txt")), ExpectedReport({"25", "8", "7", "10", "52" + s + "5",
                                                      "3" + s + "59", "9" + s + "0", "1607", "40"}));
     EXPECT_TRUE(window->Label10->isVisible());  // saving changes nothing on screen
+}
+
+// The window keeps the separator of the regional settings; the report writes each number so that
+// it can be read back, also where that separator has no byte in Windows-1251 (Arabic, Persian).
+TEST_F(Saving, TheReportSpellsEveryNumberInWindows1251) {
+    const QString separator = QLocale::system().decimalPoint();
+    const QByteArray expected = qgetenv("QUELLARIN_EXPECTED_SEPARATOR");
+    if (!expected.isEmpty()) {
+        ASSERT_EQ(separator, QString::fromUtf8(expected)) << "the regional settings of this run";
+    }
+    dialogs.answers = {true};
+    QTest::keyClick(window->Edit1, Qt::Key_F4);
+    QTest::keyClick(window->Edit1, Qt::Key_F9);
+    ASSERT_TRUE(window->Label10->isVisible());
+    EXPECT_EQ(window->Edit3->text(), "4" + separator + "5");
+    EXPECT_TRUE(window->Label10->text().contains(separator));
+    SaveTo(Path("low.txt"));
+    const QByteArray bytes = Read(Path("low.txt"));
+    EXPECT_FALSE(bytes.contains('?'));
+    const std::string s = ReportSeparator().toStdString();
+    EXPECT_TRUE(bytes.contains(QByteArray::fromStdString(": 4" + s + "5 \xC2\r\n")));
+    EXPECT_TRUE(bytes.contains(QByteArray::fromStdString(": 0" + s + "002 \xEA\xC3\xF6\r\n")));
 }
 
 TEST_F(Saving, WritesTheTextsAsTheyStand) {
@@ -123,7 +157,7 @@ TEST_F(Saving, PastedLineBreaksNeverReachTheReport) {
     QTest::keyClick(window->Edit1, Qt::Key_F9);
     SaveTo(Path("pasted.txt"));
     const QByteArray bytes = Read(Path("pasted.txt"));
-    const QString s = QLocale::system().decimalPoint();
+    const QString s = ReportSeparator();
     EXPECT_EQ(bytes, ExpectedReport({"25", "8", "7", "10", "52" + s + "5", "3" + s + "59",
                                      "9" + s + "0", "1607", "40"}));
     // Nineteen lines, each ended by CR LF, and nothing else of the kind.
@@ -183,26 +217,84 @@ TEST_F(Saving, ReportsWhatCannotBeSaved) {
 }
 
 // A report that outgrows the file-size limit fails like one on a full medium, and the program
-// goes on (the tests start up as the program does, which keeps SIGXFSZ from ending them).
-TEST_F(Saving, AWriteStoppedByTheFileSizeLimitLeavesAnEmptyFile) {
+// goes on (the tests start up as the program does, which keeps SIGXFSZ from ending them). The
+// file it was to replace keeps every byte, and a new file is not left behind half written.
+TEST_F(Saving, AFailedSaveKeepsTheOldFileByteForByte) {
     const QString path = Path("limited.txt");
-    Write(path, "old contents");
+    const QByteArray old = QByteArray(1100, 'o') + "\r\nold end\r\n";
+    Write(path, old);
     const QString longText(100'000, u'1');
     window->Edit1->setText(longText);
     dialogs.answers = {true};
     {
         const testing::FileSizeLimit limit(1024);
         SaveTo(path);
+        SaveTo(Path("new.txt"));
     }
-    EXPECT_EQ(dialogs.messages, QStringList({kCannotWrite}));
-    EXPECT_EQ(Read(path), QByteArray());
+    EXPECT_EQ(dialogs.messages, QStringList({kCannotWrite, kCannotWrite}));
+    EXPECT_EQ(Read(path), old);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"limited.txt"}));
 
     dialogs.messages.clear();
-    SaveTo(Path("unlimited.txt"));
+    dialogs.answers = {true};
+    SaveTo(path);
     QStringList texts = kStartUpTexts;
     texts[0] = longText;
-    EXPECT_EQ(Read(Path("unlimited.txt")), ExpectedReport(texts));
+    EXPECT_EQ(Read(path), ExpectedReport(texts));
     EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// A link of the user's own leads to its target, and the question names the file that will be
+// replaced. A link that another user planted in a shared sticky folder such as /tmp leads
+// nowhere: the save is refused without a question.
+TEST_F(Saving, LinksLeadWhereTheUserMadeThemLead) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir("sub"));
+    const QByteArray old = "old contents";
+    Write(Path("sub/real.txt"), old);
+    ASSERT_TRUE(QFile::link("sub/real.txt", Path("link.txt")));
+    ASSERT_TRUE(QFile::link("sub/other.txt", Path("dangling.txt")));
+    const QByteArray report = ExpectedReport(kStartUpTexts);
+
+    dialogs.answers = {true, true};
+    SaveTo(Path("link.txt"));
+    SaveTo(Path("dangling.txt"));
+    EXPECT_EQ(dialogs.questions,
+              QStringList({"Перезаписать существующий файл " +
+                               QDir::toNativeSeparators(Path("sub/real.txt")) + " ?",
+                           "Перезаписать существующий файл " +
+                               QDir::toNativeSeparators(Path("dangling.txt")) + " ?"}));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(Read(Path("sub/real.txt")), report);
+    EXPECT_EQ(Read(Path("sub/other.txt")), report);
+    EXPECT_TRUE(QFileInfo(Path("link.txt")).isSymLink());
+    EXPECT_TRUE(QFileInfo(Path("dangling.txt")).isSymLink());
+
+    // Answering No to a link that leads nowhere creates nothing; a link to a folder is a folder.
+    ASSERT_TRUE(QFile::link("sub/none.txt", Path("no.txt")));
+    ASSERT_TRUE(QFile::link("sub", Path("folder.txt")));
+    dialogs.questions.clear();
+    dialogs.answers = {false};
+    SaveTo(Path("no.txt"));
+    SaveTo(Path("folder.txt"));
+    EXPECT_EQ(dialogs.questions.size(), 1);
+    EXPECT_EQ(dialogs.messages, QStringList({kCannotCreate}));
+    EXPECT_FALSE(QFileInfo::exists(Path("sub/none.txt")));
+    dialogs.messages.clear();
+
+    ASSERT_TRUE(QDir(folder.path()).mkdir("shared"));
+    ASSERT_EQ(::chmod(QFile::encodeName(Path("shared")).constData(), 01777), 0);
+    const QString planted = Path("shared/report.txt");
+    ASSERT_TRUE(QFile::link(Path("sub/real.txt"), planted));
+    Write(Path("sub/real.txt"), old);
+    if (::lchown(QFile::encodeName(planted).constData(), 1234, 1234) != 0)
+        GTEST_SKIP() << "a link of another user needs root to set up";
+    dialogs.questions.clear();
+    dialogs.answers.clear();
+    SaveTo(planted);
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_EQ(dialogs.messages, QStringList({kCannotCreate}));
+    EXPECT_EQ(Read(Path("sub/real.txt")), old);
 }
 
 TEST_F(Saving, CancellingWritesNothing) {
@@ -307,6 +399,95 @@ TEST_F(SavingWithTheRealDialog, TheTypedNameIsTheFileWritten) {
         dialogs.questions.clear();
         dialogs.errors.clear();
         dialogs.messages.clear();
+    }
+}
+
+// Goes down into a chain of new folders, one step at a time, so that even a path longer than
+// PATH_MAX can be entered; goes back to where it started, removing them, when it goes.
+class NewCurrentFolder {
+public:
+    explicit NewCurrentFolder(std::vector<std::string> chain)
+        : chain_(std::move(chain)), start_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        for (const std::string& name : chain_) {
+            if (::mkdir(name.c_str(), 0700) != 0 || ::chdir(name.c_str()) != 0)
+                return;
+            ++entered_;
+        }
+    }
+    ~NewCurrentFolder() {
+        for (; entered_ > 0; --entered_) {
+            (void)!::chdir("..");
+            ::rmdir(chain_[entered_ - 1].c_str());
+        }
+        (void)!::fchdir(start_);
+        ::close(start_);
+    }
+    NewCurrentFolder(const NewCurrentFolder&) = delete;
+    NewCurrentFolder& operator=(const NewCurrentFolder&) = delete;
+
+    bool Entered() const { return entered_ == chain_.size(); }
+
+private:
+    std::vector<std::string> chain_;
+    int start_;
+    std::size_t entered_ = 0;
+};
+
+// Started in a folder that has no usable name (its path is longer than PATH_MAX, or its name is
+// not UTF-8), the program opens its save dialog in the home folder, and a name typed there is
+// saved there: never in / or in a folder that the user never saw.
+TEST(SavingFromAFolderWithoutAName, TheRealDialogOpensTheHomeFolderAndSavesThere) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> chain;
+    };
+    const Case cases[] = {
+        {"a path longer than PATH_MAX", std::vector<std::string>(25, std::string(200, 'd'))},
+        {"a name that is not UTF-8", {"bad\xff"}},
+    };
+    const QString typed = QStringLiteral("quellarin-start-folder-test.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        const QString home = root.filePath("home");
+        ASSERT_TRUE(QDir(root.path()).mkdir("home"));
+        const QByteArray previousHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home));
+        const QString previousFolder = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(root.path()));
+        {
+            const NewCurrentFolder start(c.chain);
+            ASSERT_TRUE(start.Entered());
+            RealSaveDialog dialogs;
+            TQuellarin window(dialogs);
+            ASSERT_TRUE(testing::ShowActive(window));
+            bool sawDialog = false;
+            QString shownFolder;
+            QTimer::singleShot(100, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                sawDialog = true;
+                QTest::qWait(200);
+                shownFolder = dialog->directory().absolutePath();
+                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(edit, nullptr);
+                edit->clear();
+                QTest::keyClicks(edit, typed);
+                QTest::keyClick(edit, Qt::Key_Return);
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+            QTest::keyClick(window.Edit1, Qt::Key_S, Qt::ControlModifier);
+            EXPECT_TRUE(sawDialog);
+            EXPECT_EQ(shownFolder, home);
+            EXPECT_EQ(QFileInfo(QDir(home).filePath(typed)).size(), 895);
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+            // Wherever else the report went, it goes away with the test.
+            QFile::remove(QDir::root().filePath(typed));
+            ::unlink(QFile::encodeName(typed).constData());
+        }
+        QDir::setCurrent(previousFolder);
+        qputenv("HOME", previousHome);
     }
 }
 

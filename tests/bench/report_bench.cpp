@@ -28,8 +28,8 @@ std::string Repeated(std::string_view piece, std::int64_t megabytes) {
 void EncodeReport(benchmark::State& state, std::string_view piece) {
     const std::string text = Repeated(piece, state.range(0));
     for (auto _ : state) {
-        const std::string bytes =
-            ReportBytes(ReportLines({text, "8", "7", "10"}, {"52,5", "3,59", "9,0", "1607", "40"}));
+        const std::string bytes = ReportBytes(
+            ReportLines({text, "8", "7", "10"}, {"52,5", "3,59", "9,0", "1607", "40"}, ","));
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));

@@ -4,6 +4,10 @@
 # Runs a command on a desktop of its own: an X server (Xvfb, 1280×1024), the openbox window
 # manager, a D-Bus session and the accessibility bus that screen readers use.
 # Usage: desktop_session.sh COMMAND [ARGUMENTS...]
+# QUELLARIN_TEST_DISPLAY=N runs the X server as display :N instead of the first free one that
+# xvfb-run -a picks; the desktop tests then take turns on it.
+# QUELLARIN_DESKTOP_BUS=none leaves out the D-Bus session and the accessibility bus, as on a bare
+# X server or over ssh -X.
 set -euo pipefail
 
 # A session that could not be set up (the X server or the window manager did not come up, as
@@ -11,12 +15,29 @@ set -euo pipefail
 # the command's own result is never retried.
 readonly no_session=75
 if [[ -z "${QUELLARIN_DESKTOP_SESSION:-}" ]]; then
+  display=${QUELLARIN_TEST_DISPLAY:-}
+  display=${display#:}
+  turn=()
+  if [[ -z "$display" ]]; then
+    server=(-a)
+  elif [[ "$display" =~ ^[0-9]+$ ]]; then
+    server=(-n "$display")
+    # One X server at a time on the chosen display: tests that run at once wait for their turn,
+    # and then for the last one's server, which xvfb-run stops without waiting, to be gone. The
+    # lock is not handed down, so nothing the session leaves running can keep it.
+    turn=(flock -o "${TMPDIR:-/tmp}/quellarin-test-display-$display.lock" bash -c
+      'for _ in $(seq 100); do [[ -e /tmp/.X$0-lock ]] || break; sleep 0.1; done; exec "$@"'
+      "$display")
+  else
+    echo "desktop_session.sh: QUELLARIN_TEST_DISPLAY must be a display number, not '$display'" >&2
+    exit 2
+  fi
   server_log=$(mktemp)
   trap 'rm -f "$server_log"' EXIT
   for attempt in 1 2 3; do
     status=0
-    env QUELLARIN_DESKTOP_SESSION=1 xvfb-run -a -e "$server_log" -s "-screen 0 1280x1024x24" \
-      "$0" "$@" || status=$?
+    "${turn[@]}" env QUELLARIN_DESKTOP_SESSION=1 xvfb-run "${server[@]}" -e "$server_log" \
+      -s "-screen 0 1280x1024x24" "$0" "$@" || status=$?
     ((status == no_session)) || exit "$status"
     echo "desktop_session.sh: no desktop on attempt $attempt; the X server said:" >&2
     cat "$server_log" >&2
@@ -24,18 +45,20 @@ if [[ -z "${QUELLARIN_DESKTOP_SESSION:-}" ]]; then
   exit 1
 fi
 
-eval "$(dbus-launch --sh-syntax)"
 wm_log=$(mktemp)
 cleanup() {
   rm -f "$wm_log"
   [[ -n "${wm:-}" ]] && kill "$wm" 2>/dev/null || true
   [[ -n "${bus:-}" ]] && kill "$bus" 2>/dev/null || true
-  kill "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
+  [[ -n "${DBUS_SESSION_BUS_PID:-}" ]] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
 }
 trap cleanup EXIT
 
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-bus=$!
+if [[ "${QUELLARIN_DESKTOP_BUS:-}" != none ]]; then
+  eval "$(dbus-launch --sh-syntax)"
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+  bus=$!
+fi
 openbox >"$wm_log" 2>&1 &
 wm=$!
 # The window manager is ready once it announces itself on the screen.

@@ -5,7 +5,7 @@
 // design tables (the same controls, menu, pictures, drawing, font and centring), loads the same
 // Qt translation and does nothing else: no commands, no handlers, no event filters of its own.
 
-#include "app/start_up.h"
+#include "widgets/start_up.h"
 #include "app/window_design.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 
 // GoogleTest with a QApplication, set up as the program sets itself up.
 
-#include "app/start_up.h"
+#include "widgets/start_up.h"
 
 #include <QApplication>
 

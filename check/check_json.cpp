@@ -1,0 +1,286 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "check/check_json.h"
+
+#include "check/check_options.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace quellarin {
+namespace {
+
+// The number of bytes of the well-formed UTF-8 sequence at the start of `s`, or 0.
+std::size_t Utf8Length(std::string_view s) {
+    const auto byte = [&s](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
+    const std::uint8_t lead = byte(0);
+    std::size_t length = 0;
+    std::uint8_t low = 0x80;
+    std::uint8_t high = 0xBF;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
+        high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (s.size() < length || byte(1) < low || byte(1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+    }
+    return length;
+}
+
+template <typename Number>
+std::string NumberText(Number value) {
+    if (!std::isfinite(value))
+        return "null";
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+// A pretty-printed JSON writer: two spaces a level, commas placed as the values come.
+class JsonWriter {
+public:
+    void Begin(char bracket) {
+        Separate();
+        out_ += bracket;
+        first_.push_back(true);
+    }
+    void End(char bracket) {
+        const bool empty = first_.back();
+        first_.pop_back();
+        if (!empty)
+            NewLine();
+        out_ += bracket;
+    }
+    void Key(std::string_view key) {
+        Separate();
+        out_ += JsonString(key);
+        out_ += ": ";
+        afterKey_ = true;
+    }
+    void Raw(const std::string& text) {
+        Separate();
+        out_ += text;
+    }
+    void String(std::string_view text) { Raw(JsonString(text)); }
+    void Number(double value) { Raw(NumberText(value)); }
+    void Single(float value) { Raw(NumberText(value)); }
+    void Bool(bool value) { Raw(value ? "true" : "false"); }
+
+    template <typename Value>
+    void Field(std::string_view key, const Value& value) {
+        Key(key);
+        if constexpr (std::is_same_v<Value, float>) {
+            Single(value);
+        } else if constexpr (std::is_same_v<Value, bool>) {
+            Bool(value);
+        } else if constexpr (std::is_arithmetic_v<Value>) {
+            Number(static_cast<double>(value));
+        } else {
+            String(value);
+        }
+    }
+
+    std::string Take() { return std::move(out_) + "\n"; }
+
+private:
+    void NewLine() {
+        out_ += '\n';
+        out_.append(2 * first_.size(), ' ');
+    }
+    // Before a value: nothing after a key, else a comma unless it is the first, and a new line.
+    void Separate() {
+        if (afterKey_) {
+            afterKey_ = false;
+            return;
+        }
+        if (first_.empty())
+            return;
+        if (!first_.back())
+            out_ += ',';
+        first_.back() = false;
+        NewLine();
+    }
+
+    std::string out_;
+    std::vector<bool> first_;
+    bool afterKey_ = false;
+};
+
+constexpr std::array<std::string_view, 4> kInputKeys = {"h21e", "collector_current_ma",
+                                                        "output_voltage_v", "pulse_frequency_khz"};
+constexpr std::array<std::string_view, 5> kIdealKeys = {"cutoff_frequency_khz", "capacitance_nf",
+                                                        "supply_voltage_v", "r1_ohm", "r2_kohm"};
+
+std::string_view OriginName(InputOrigin origin) {
+    switch (origin) {
+        case InputOrigin::Typed:
+            return "window";
+        case InputOrigin::Arguments:
+            return "arguments";
+        case InputOrigin::Report:
+            break;
+    }
+    return "report";
+}
+
+void WriteInputs(JsonWriter& json, const CheckSource& source, const DesignCheck& check) {
+    json.Key("inputs");
+    json.Begin('{');
+    json.Field("source", OriginName(source.origin));
+    if (source.origin == InputOrigin::Report)
+        json.Field("report", source.reportPath);
+    json.Field("decimal_separator", source.readSeparator);
+    json.Key("texts");
+    json.Begin('{');
+    for (std::size_t i = 0; i < kInputKeys.size(); ++i)
+        json.Field(kInputKeys[i], source.fieldTexts[i]);
+    json.End('}');
+    json.Key("values");
+    json.Begin('{');
+    const std::array<float, 4> values = {check.inputs.Gain, check.inputs.CollectorCurrent,
+                                         check.inputs.OutputVoltage, check.inputs.PulseFrequency};
+    for (std::size_t i = 0; i < kInputKeys.size(); ++i)
+        json.Field(kInputKeys[i], values[i]);
+    json.End('}');
+    json.End('}');
+}
+
+void WriteOptions(JsonWriter& json, const CheckOptions& options) {
+    json.Key("options");
+    json.Begin('{');
+    json.Field("resistor_series", SeriesName(options.resistors));
+    json.Field("capacitor_series", SeriesName(options.capacitors));
+    json.Field("saturation_margin", options.saturationMargin);
+    json.Field("base_emitter_v", options.baseEmitterV);
+    json.Field("resistor_tolerance_percent", options.resistorTolerancePercent);
+    json.Field("capacitor_tolerance_percent", options.capacitorTolerancePercent);
+    json.Field("reverse_limit_v", options.reverseLimitV);
+    json.End('}');
+}
+
+void WriteParts(JsonWriter& json, const DesignCheck& check) {
+    json.Key("parts");
+    json.Begin('{');
+    json.Field("R1", check.r1.value.ToDouble());
+    json.Field("R2", check.r2.value.ToDouble());
+    json.Field("C", check.c.value.ToDouble());
+    json.Key("ideal");
+    json.Begin('{');
+    json.Field("R1", check.r1.ideal);
+    json.Field("R2", check.r2.ideal);
+    json.Field("C", check.c.ideal);
+    json.End('}');
+    json.Key("deviation_percent");
+    json.Begin('{');
+    json.Field("R1", check.r1.deviationPercent);
+    json.Field("R2", check.r2.deviationPercent);
+    json.Field("C", check.c.deviationPercent);
+    json.End('}');
+    json.Field("saturation_ratio", check.nominal.saturationRatio);
+    json.End('}');
+}
+
+void WritePredicted(JsonWriter& json, const DesignCheck& check) {
+    const Operation& op = check.nominal;
+    json.Key("predicted");
+    json.Begin('{');
+    json.Field("half_period_s", op.halfPeriodS);
+    json.Field("period_s", 2.0 * op.halfPeriodS);
+    json.Field("output_hz", op.outputHz);
+    json.Field("entered_hz", check.enteredHz);
+    json.Field("swing_v", op.swingV);
+    json.Field("saturated", op.saturated);
+    json.Field("reverse_base_emitter_v", op.reverseBaseEmitterV);
+    json.Field("c_for_entered_output_f", check.cForEnteredOutput);
+    json.Field("c_for_entered_output_standard_f", check.cForEnteredOutputStandard.ToDouble());
+    json.End('}');
+}
+
+void WriteTolerance(JsonWriter& json, const DesignCheck& check) {
+    const ToleranceSpread& spread = check.tolerance;
+    json.Key("tolerance");
+    json.Begin('{');
+    json.Field("output_hz_min", spread.outputHzMin);
+    json.Field("output_hz_max", spread.outputHzMax);
+    json.Field("saturation_ratio_min", spread.saturationRatioMin);
+    json.Field("saturation_holds", spread.saturationRatioMin >= 1.0);
+    json.Field("reverse_base_emitter_v_max", spread.reverseBaseEmitterVMax);
+    json.End('}');
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view text) {
+    constexpr std::string_view kHex = "0123456789abcdef";
+    std::string out = "\"";
+    while (!text.empty()) {
+        const auto c = static_cast<std::uint8_t>(text.front());
+        const std::size_t length = Utf8Length(text);
+        if (length == 0) {
+            out += "\\ufffd";
+            text.remove_prefix(1);
+            continue;
+        }
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        } else {
+            out.append(text.substr(0, length));
+        }
+        text.remove_prefix(length);
+    }
+    return out + "\"";
+}
+
+std::string CheckJson(const CheckSource& source, const DesignCheck& check,
+                      std::string_view version) {
+    JsonWriter json;
+    json.Begin('{');
+    json.Field("program", std::string_view("quellarin-check"));
+    json.Field("version", version);
+    WriteInputs(json, source, check);
+    WriteOptions(json, check.options);
+    json.Key("ideal");
+    json.Begin('{');
+    for (std::size_t i = 0; i < kIdealKeys.size(); ++i)
+        json.Field(kIdealKeys[i], check.idealTexts[i]);
+    json.End('}');
+    WriteParts(json, check);
+    WritePredicted(json, check);
+    WriteTolerance(json, check);
+    json.Key("warnings");
+    json.Begin('[');
+    for (const Warning& warning : check.warnings) {
+        json.Begin('{');
+        json.Field("code", warning.code);
+        json.Field("text", warning.text);
+        json.End('}');
+    }
+    json.End(']');
+    json.End('}');
+    return json.Take();
+}
+
+}  // namespace quellarin

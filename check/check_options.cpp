@@ -1,0 +1,91 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "check/check_options.h"
+
+#include "calc/design_inputs.h"
+
+#include <limits>
+
+namespace quellarin {
+
+const std::string_view kResistorSeriesCaption = "Ряд номиналов резисторов";
+const std::string_view kCapacitorSeriesCaption = "Ряд номиналов конденсаторов";
+
+namespace {
+
+constexpr float kNoLimit = std::numeric_limits<float>::infinity();
+
+struct NumericOptionRule {
+    std::string_view caption;
+    std::string_view name;
+    float CheckOptions::*field;
+    float min;
+    bool minAllowed;  // whether min itself passes
+    float max;
+    std::string_view range;  // what the message says the value must be
+};
+
+const std::array<NumericOptionRule, kNumericOptionCount> kRules = {{
+    {"Запас насыщения", "margin", &CheckOptions::saturationMargin, 0.0f, false, 100.0f,
+     "запас насыщения должен быть больше 0 и не больше 100"},
+    {"Напряжение база–эмиттер открытого транзистора Uбэ, В", "ube", &CheckOptions::baseEmitterV,
+     0.0f, true, kNoLimit, "напряжение Uбэ не может быть отрицательным"},
+    {"Допуск резисторов, %", "r-tolerance", &CheckOptions::resistorTolerancePercent, 0.0f, true,
+     50.0f, "допуск должен быть от 0 до 50 %"},
+    {"Допуск конденсаторов, %", "c-tolerance", &CheckOptions::capacitorTolerancePercent, 0.0f, true,
+     50.0f, "допуск должен быть от 0 до 50 %"},
+    {"Допустимое обратное напряжение база–эмиттер, В", "reverse-limit",
+     &CheckOptions::reverseLimitV, 0.0f, false, kNoLimit,
+     "допустимое обратное напряжение должно быть больше 0"},
+}};
+
+const NumericOptionRule& RuleOf(NumericOption option) {
+    return kRules.at(static_cast<std::size_t>(option));
+}
+
+bool InRange(const NumericOptionRule& rule, float v) {
+    const bool aboveMin = rule.minAllowed ? v >= rule.min : v > rule.min;
+    return aboveMin && v <= rule.max;
+}
+
+}  // namespace
+
+std::string_view NumericOptionCaption(NumericOption option) {
+    return RuleOf(option).caption;
+}
+
+std::string_view NumericOptionName(NumericOption option) {
+    return RuleOf(option).name;
+}
+
+float NumericOptionValue(const CheckOptions& options, NumericOption option) {
+    return options.*(RuleOf(option).field);
+}
+
+OptionsOutcome ReadCheckOptions(Series resistors, Series capacitors,
+                                const std::array<std::string_view, kNumericOptionCount>& texts,
+                                std::string_view separator) {
+    CheckOptions options;
+    options.resistors = resistors;
+    options.capacitors = capacitors;
+    for (std::size_t i = 0; i < kRules.size(); ++i) {
+        const NumericOptionRule& rule = kRules[i];
+        float value = 0;
+        try {
+            value = TextToSingle(texts[i], separator);
+        } catch (const EConvertError&) {
+            return FieldMessage(rule.caption, kNotANumberTail);
+        } catch (const EOverflow&) {
+            return FieldMessage(rule.caption, kTooLongTail);
+        }
+        if (!InRange(rule, value)) {
+            return FieldMessage(rule.caption, "введено значение вне допустимых пределов: " +
+                                                  std::string(rule.range) + ".");
+        }
+        options.*(rule.field) = value;
+    }
+    return options;
+}
+
+}  // namespace quellarin

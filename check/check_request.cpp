@@ -1,0 +1,37 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "check/check_request.h"
+
+#include "calc/design_inputs.h"
+#include "check/quantity_format.h"
+
+namespace quellarin {
+
+std::array<std::string, kNumericOptionCount> DefaultOptionTexts(std::string_view separator) {
+    std::array<std::string, kNumericOptionCount> texts;
+    for (std::size_t i = 0; i < kNumericOptions.size(); ++i)
+        texts[i] =
+            FormatShortest(NumericOptionValue(CheckOptions{}, kNumericOptions[i]), separator);
+    return texts;
+}
+
+CheckOutcome RunCheckRequest(const CheckRequest& request, std::string_view displaySeparator) {
+    const auto& fields = request.source.fieldTexts;
+    const ValidationResult inputs = ValidateDesignInputs(
+        {fields[0], fields[1], fields[2], fields[3]}, request.source.readSeparator);
+    if (const auto* message = std::get_if<std::string>(&inputs))
+        return *message;
+
+    const auto& texts = request.optionTexts;
+    const OptionsOutcome options = ReadCheckOptions(
+        request.resistors, request.capacitors, {texts[0], texts[1], texts[2], texts[3], texts[4]},
+        request.optionSeparator);
+    if (const auto* message = std::get_if<std::string>(&options))
+        return *message;
+
+    return RunDesignCheck(std::get<DesignInputs>(inputs), std::get<CheckOptions>(options),
+                          displaySeparator);
+}
+
+}  // namespace quellarin

@@ -1,0 +1,281 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "check/command_line.h"
+
+#include "check/check_json.h"
+#include "check/report_file.h"
+#include "check/separator.h"
+#include "generated/build_config.h"
+
+#include <algorithm>
+
+namespace quellarin {
+namespace {
+
+constexpr std::string_view kProgram = "quellarin-check";
+constexpr std::string_view kUsage =
+    "Использование: quellarin-check [--json] [ПАРАМЕТР]... [ОТЧЁТ | H21Э IК UВЫХ F]";
+
+constexpr std::array<Series, 4> kResistorSeries = {Series::E12, Series::E24, Series::E48,
+                                                   Series::E96};
+constexpr std::array<Series, 3> kCapacitorSeries = {Series::E6, Series::E12, Series::E24};
+
+std::string SeriesList(std::span<const Series> allowed) {
+    std::string list;
+    for (const Series series : allowed)
+        list += (list.empty() ? "" : ", ") + std::string(SeriesName(series));
+    return list;
+}
+
+std::variant<Series, std::string> ReadSeries(std::string_view option, std::string_view value,
+                                             std::span<const Series> allowed) {
+    const std::optional<Series> series = SeriesByName(value);
+    if (!series || std::find(allowed.begin(), allowed.end(), *series) == allowed.end()) {
+        return "у параметра --" + std::string(option) + " нет ряда «" + std::string(value) +
+               "»; есть " + SeriesList(allowed);
+    }
+    return *series;
+}
+
+// "-5" and "-0,5" are numbers given as operands, not options.
+bool LooksLikeNegativeNumber(std::string_view arg) {
+    return arg.size() > 1 && arg[0] == '-' &&
+           ((arg[1] >= '0' && arg[1] <= '9') || arg[1] == ',' || arg[1] == '.');
+}
+
+// Reads the option at args[i] (and its value, which may be the next argument). Returns a problem
+// or nothing.
+std::optional<std::string> ReadOption(std::span<const std::string> args, std::size_t& i,
+                                      CommandLine& line) {
+    const std::string_view arg = args[i];
+    const std::size_t equals = arg.find('=');
+    const std::string_view name =
+        arg.substr(2, equals == std::string_view::npos ? arg.npos : equals - 2);
+    std::optional<std::string_view> value;
+    if (equals != std::string_view::npos)
+        value = arg.substr(equals + 1);
+
+    bool* flag = name == "json"      ? &line.json
+                 : name == "help"    ? &line.help
+                 : name == "version" ? &line.version
+                                     : nullptr;
+    if (flag != nullptr) {
+        if (value)
+            return "параметр --" + std::string(name) + " не принимает значения";
+        *flag = true;
+        return std::nullopt;
+    }
+
+    const auto takeValue = [&]() -> std::optional<std::string_view> {
+        if (value)
+            return value;
+        if (i + 1 < args.size())
+            return std::string_view(args[++i]);
+        return std::nullopt;
+    };
+    const auto missing = [&name] { return "параметру --" + std::string(name) + " нужно значение"; };
+
+    if (name == "resistors" || name == "capacitors") {
+        const std::optional<std::string_view> text = takeValue();
+        if (!text)
+            return missing();
+        const bool resistors = name == "resistors";
+        const auto series = ReadSeries(name, *text,
+                                       resistors ? std::span<const Series>(kResistorSeries)
+                                                 : std::span<const Series>(kCapacitorSeries));
+        if (const auto* problem = std::get_if<std::string>(&series))
+            return *problem;
+        (resistors ? line.resistors : line.capacitors) = std::get<Series>(series);
+        return std::nullopt;
+    }
+    for (std::size_t k = 0; k < kNumericOptions.size(); ++k) {
+        if (name == NumericOptionName(kNumericOptions[k])) {
+            const std::optional<std::string_view> text = takeValue();
+            if (!text)
+                return missing();
+            line.optionTexts[k] = std::string(*text);
+            return std::nullopt;
+        }
+    }
+    return "неизвестный параметр «" + std::string(arg) + "»";
+}
+
+// A number as the regional separator writes it, when it reads only with the other one.
+std::string ForRegionalSeparator(std::string_view text, std::string_view regional) {
+    const std::array<std::string_view, 1> one = {text};
+    return ReplaceSeparator(text, ChooseSeparator(one, regional), regional);
+}
+
+}  // namespace
+
+std::variant<CommandLine, std::string> ParseCommandLine(std::span<const std::string> args) {
+    CommandLine line;
+    bool optionsEnd = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnd || arg == "-" || LooksLikeNegativeNumber(arg) || !arg.starts_with("-")) {
+            line.operands.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnd = true;
+        } else if (!arg.starts_with("--")) {
+            return "неизвестный параметр «" + arg + "»";
+        } else if (std::optional<std::string> problem = ReadOption(args, i, line)) {
+            return *problem;
+        }
+    }
+    if (line.help || line.version)
+        return line;
+    const std::size_t count = line.operands.size();
+    if (count != 0 && count != 1 && count != 4) {
+        return "нужен файл отчёта или четыре числа (h21э, ток коллектора, выходное напряжение, "
+               "частота), а задано аргументов: " +
+               std::to_string(count);
+    }
+    if (line.json && count == 0)
+        return "для --json нужен файл отчёта или четыре числа";
+    return line;
+}
+
+bool WantsCommandLineMode(std::span<const std::string> args) {
+    for (const std::string& arg : args) {
+        if (arg == "--")
+            return false;
+        for (const std::string_view flag : {"--json", "--help", "--version"}) {
+            if (arg == flag || arg.starts_with(std::string(flag) + "="))
+                return true;
+        }
+    }
+    return false;
+}
+
+std::variant<CheckRequest, std::string> RequestFromCommandLine(const CommandLine& line,
+                                                               std::string_view regional) {
+    CheckRequest request;
+    request.source.readSeparator = std::string(regional);
+    if (line.operands.size() == 1) {
+        const std::string& path = line.operands.front();
+        const ReportFileResult report = ReadReportFile(path, path);
+        if (const auto* message = std::get_if<std::string>(&report))
+            return *message;
+        request.source.origin = InputOrigin::Report;
+        request.source.reportPath = path;
+        request.source.fieldTexts = std::get<ReportFields>(report);
+    } else if (line.operands.size() == 4) {
+        request.source.origin = InputOrigin::Arguments;
+        std::copy(line.operands.begin(), line.operands.end(), request.source.fieldTexts.begin());
+    }
+    if (!line.operands.empty()) {
+        const auto& texts = request.source.fieldTexts;
+        const std::array<std::string_view, 4> views = {texts[0], texts[1], texts[2], texts[3]};
+        request.source.readSeparator = ChooseSeparator(views, regional);
+    }
+
+    request.resistors = line.resistors.value_or(CheckOptions{}.resistors);
+    request.capacitors = line.capacitors.value_or(CheckOptions{}.capacitors);
+    request.optionTexts = DefaultOptionTexts(regional);
+    for (std::size_t i = 0; i < kNumericOptionCount; ++i) {
+        if (line.optionTexts[i])
+            request.optionTexts[i] = ForRegionalSeparator(*line.optionTexts[i], regional);
+    }
+    request.optionSeparator = std::string(regional);
+    return request;
+}
+
+std::string UsageErrorText(std::string_view problem) {
+    return std::string(kProgram) + ": " + std::string(problem) + "\n" + std::string(kUsage) +
+           "\nПодробнее: quellarin-check --help\n";
+}
+
+std::string HelpText(std::string_view regional) {
+    const std::array<std::string, kNumericOptionCount> defaults = DefaultOptionTexts(regional);
+    std::string text = std::string(kUsage) +
+                       "\n"
+                       "Проверка симметричного мультивибратора, рассчитанного Quellarin: номиналы\n"
+                       "деталей из стандартных рядов, частота, с которой схема будет работать,\n"
+                       "её разброс по допускам и предупреждения. Без --json открывает окно.\n"
+                       "\n"
+                       "Исходные данные — ОТЧЁТ, сохранённый Quellarin, или четыре числа:\n"
+                       "h21э транзисторов, ток коллектора (мА), выходное напряжение (В) и частота\n"
+                       "импульсов (кГц).\n"
+                       "\n"
+                       "  --json                вывести проверку в формате JSON и выйти\n"
+                       "  --resistors=РЯД       ряд резисторов: " +
+                       SeriesList(kResistorSeries) +
+                       " (E24)\n"
+                       "  --capacitors=РЯД      ряд конденсаторов: " +
+                       SeriesList(kCapacitorSeries) + " (E12)\n";
+    const std::array<std::string_view, kNumericOptionCount> lines = {
+        "  --margin=ЧИСЛО        запас насыщения: R2 не больше h21э·R1/запас (",
+        "  --ube=В               напряжение база–эмиттер открытого транзистора (",
+        "  --r-tolerance=%       допуск резисторов (",
+        "  --c-tolerance=%       допуск конденсаторов (",
+        "  --reverse-limit=В     допустимое обратное напряжение база–эмиттер (",
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += std::string(lines[i]) + defaults[i] + ")\n";
+    text +=
+        "      --help            показать эту справку и выйти\n"
+        "      --version         показать версию и выйти\n"
+        "\n"
+        "Числа пишутся с десятичным разделителем региональных настроек («" +
+        std::string(regional) +
+        "»); числа,\n"
+        "которые читаются только с другим из «,» и «.», читаются с ним.\n"
+        "\n"
+        "Код возврата: 0 — проверка выполнена; 1 — данные не прошли проверку\n"
+        "(сообщение выводится в стандартный поток ошибок); 2 — неверный вызов.\n"
+        "Описание ключей JSON: man quellarin-check.\n";
+    return text;
+}
+
+std::string VersionText() {
+    return std::string(kProgram) + " (Quellarin) " + kVersion +
+           "\n"
+           "Лицензия GPLv3+: GNU GPL версии 3 или новее <https://gnu.org/licenses/gpl.html>.\n"
+           "Это свободное ПО: его можно изменять и распространять.\n"
+           "Нет НИКАКИХ ГАРАНТИЙ в пределах, допускаемых законом.\n";
+}
+
+int RunCommandLine(std::span<const std::string> args, std::string_view regional, std::ostream& out,
+                   std::ostream& err) {
+    const auto parsed = ParseCommandLine(args);
+    if (const auto* problem = std::get_if<std::string>(&parsed)) {
+        err << UsageErrorText(*problem);
+        return kExitUsage;
+    }
+    const CommandLine& line = std::get<CommandLine>(parsed);
+    if (line.help) {
+        out << HelpText(regional);
+        return kExitChecked;
+    }
+    if (line.version) {
+        out << VersionText();
+        return kExitChecked;
+    }
+    if (!line.json) {
+        err << UsageErrorText("без --json проверка показывается в окне");
+        return kExitUsage;
+    }
+
+    const auto request = RequestFromCommandLine(line, regional);
+    if (const auto* message = std::get_if<std::string>(&request)) {
+        err << *message << "\n";
+        return kExitRefused;
+    }
+    const CheckRequest& checked = std::get<CheckRequest>(request);
+    const CheckOutcome outcome = RunCheckRequest(checked, regional);
+    if (const auto* message = std::get_if<std::string>(&outcome)) {
+        err << *message << "\n";
+        return kExitRefused;
+    }
+    out << CheckJson(checked.source, std::get<DesignCheck>(outcome), kVersion);
+    out.flush();
+    if (!out) {
+        err << kProgram << ": не удалось вывести результат\n";
+        return kExitRefused;
+    }
+    return kExitChecked;
+}
+
+}  // namespace quellarin

@@ -1,0 +1,174 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "check/report_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace quellarin {
+namespace {
+
+// Closes the descriptor on every way out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            (void)::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The system's reasons in Russian, so the message does not depend on the C library's language.
+std::string_view Reason(int error) {
+    switch (error) {
+        case ENOENT:
+            return "такого файла нет";
+        case EACCES:
+        case EPERM:
+            return "нет прав на чтение";
+        case ENOTDIR:
+            return "часть пути не является папкой";
+        case ENAMETOOLONG:
+            return "слишком длинное имя";
+        case ELOOP:
+            return "слишком много символических ссылок";
+        case EIO:
+            return "ошибка ввода-вывода";
+        case ENOMEM:
+            return "не хватает памяти";
+        default:
+            return "ошибка системы";
+    }
+}
+
+std::string Quoted(std::string_view name) {
+    return "«" + std::string(name) + "»";
+}
+
+}  // namespace
+
+FileReadResult ReadSmallFile(const std::string& path, std::size_t limit) {
+    // O_NONBLOCK: opening a FIFO does not wait for a writer; O_NOCTTY: a terminal does not
+    // become ours. Neither changes how a regular file reads.
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0)
+        return FileError{FileProblem::CannotOpen, errno};
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0)
+        return FileError{FileProblem::CannotRead, errno};
+    if (S_ISDIR(status.st_mode))
+        return FileError{FileProblem::Folder};
+    if (!S_ISREG(status.st_mode))
+        return FileError{FileProblem::NotRegular};
+    if (status.st_size < 0 || static_cast<std::uint64_t>(status.st_size) > limit)
+        return FileError{FileProblem::TooLarge, 0, static_cast<std::uint64_t>(status.st_size)};
+
+    // The size may have changed since fstat, and files under /proc show none: read until the
+    // end, but never more than one byte past the limit.
+    std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    std::size_t total = 0;
+    for (;;) {
+        if (total == bytes.size()) {
+            if (total > limit)
+                return FileError{FileProblem::TooLarge, 0, total};
+            bytes.resize(std::min(limit + 1, std::max<std::size_t>(2 * total, 4096)));
+        }
+        const ssize_t got = ::read(fd.get(), bytes.data() + total, bytes.size() - total);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return FileError{FileProblem::CannotRead, errno};
+        }
+        if (got == 0)
+            break;
+        total += static_cast<std::size_t>(got);
+    }
+    if (total > limit)
+        return FileError{FileProblem::TooLarge, 0, total};
+    bytes.resize(total);
+    return bytes;
+}
+
+std::string FileErrorMessage(const FileError& error, std::string_view shownName) {
+    const std::string name = Quoted(shownName);
+    switch (error.problem) {
+        case FileProblem::Folder:
+            return name + " — это папка, а не файл отчёта.";
+        case FileProblem::NotRegular:
+            return name +
+                   " — не обычный файл (а, например, канал или устройство), а отчёт "
+                   "Quellarin — обычный текстовый файл.";
+        case FileProblem::TooLarge:
+            return "Файл " + name + " слишком велик для отчёта Quellarin: в нём " +
+                   std::to_string(error.size) +
+                   " байт, а отчёт занимает около килобайта; читаются файлы не больше 1 МиБ.";
+        case FileProblem::CannotOpen:
+            return "Не удалось открыть файл " + name + ": " + std::string(Reason(error.error)) +
+                   ".";
+        case FileProblem::CannotRead:
+            break;
+    }
+    return "Не удалось прочитать файл " + name + ": " + std::string(Reason(error.error)) + ".";
+}
+
+std::string ReportErrorMessage(const ReportReadError& error, std::string_view shownName) {
+    const std::string name = Quoted(shownName);
+    const std::string original =
+        " Откройте отчёт в том виде, в каком его сохранила программа Quellarin.";
+    switch (error.problem) {
+        case ReportProblem::Empty:
+            return "Файл " + name + " пуст: это не отчёт Quellarin.";
+        case ReportProblem::Binary:
+            return "Файл " + name + " — двоичный, а не текстовый: это не отчёт Quellarin.";
+        case ReportProblem::Utf16:
+            return "Файл " + name +
+                   " записан в кодировке UTF-16, а Quellarin сохраняет отчёты в кодировке "
+                   "Windows-1251." +
+                   original;
+        case ReportProblem::Utf8:
+            return "Файл " + name +
+                   " записан в кодировке UTF-8, а Quellarin сохраняет отчёты в кодировке "
+                   "Windows-1251." +
+                   original;
+        case ReportProblem::OtherEncoding:
+            return "Файл " + name +
+                   " похож на отчёт Quellarin, но записан не в кодировке Windows-1251, в которой "
+                   "программа сохраняет отчёты." +
+                   original;
+        case ReportProblem::NotAReport:
+            return "Файл " + name +
+                   " не является отчётом Quellarin: отчёт начинается со строки из 65 звёздочек.";
+        case ReportProblem::TooFewLines:
+            return "В файле " + name + " строк: " + std::to_string(error.line) +
+                   ", а в отчёте Quellarin их 19: файл обрезан или это не отчёт.";
+        case ReportProblem::LineDiffers:
+            return "Строка " + std::to_string(error.line) + " файла " + name +
+                   " не такая, как в отчёте Quellarin: файл изменён или это не отчёт.";
+        case ReportProblem::TrailingText:
+            break;
+    }
+    return "В файле " + name + " после 19-й строки отчёта есть текст (строка " +
+           std::to_string(error.line) + "), которого в отчёте Quellarin не бывает.";
+}
+
+ReportFileResult ReadReportFile(const std::string& path, std::string_view shownName) {
+    const FileReadResult file = ReadSmallFile(path, kReportFileSizeLimit);
+    if (const auto* error = std::get_if<FileError>(&file))
+        return FileErrorMessage(*error, shownName);
+    const ReportReadResult report = ParseReport(std::get<std::string>(file));
+    if (const auto* error = std::get_if<ReportReadError>(&report))
+        return ReportErrorMessage(*error, shownName);
+    return std::get<ReportFields>(report);
+}
+
+}  // namespace quellarin

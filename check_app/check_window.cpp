@@ -1,0 +1,464 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "check_app/check_window.h"
+
+#include "calc/field_captions.h"
+#include "check/check_request.h"
+#include "check/report_file.h"
+#include "check/separator.h"
+#include "check_app/check_host.h"
+#include "widgets/help_file.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quellarin {
+
+const QString kCheckWindowTitle = QStringLiteral("Quellarin: проверка схемы");
+
+namespace {
+
+const QString kNoValue = QStringLiteral("—");
+const QString kPrompt =
+    QStringLiteral("Введите исходные данные или откройте отчёт, сохранённый Quellarin (Ctrl+O).");
+
+QString Q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The caption with a mnemonic before the first `letters`: "З&апас насыщения".
+QString Marked(std::string_view caption, std::u16string_view letters) {
+    QString text = Q(caption);
+    const qsizetype at = text.indexOf(QStringView(letters));
+    Q_ASSERT(at >= 0);
+    return text.insert(at, u'&');
+}
+
+// Mnemonics: the first letter of each field; for the options the letters that no other control
+// of the window takes (the buttons take О and К, the menus Ф and С).
+const std::array<std::u16string_view, 4> kFieldMnemonics = {u"Значения", u"Токи", u"Выходное",
+                                                            u"Частота"};
+const std::array<std::u16string_view, kNumericOptionCount> kOptionMnemonics = {
+    u"апас", u"база", u"Допуск", u"енсаторов", u"устимое"};
+
+std::string RegionalSeparator() {
+    return QLocale::system().decimalPoint().toStdString();
+}
+
+QLabel* ValueLabel(const QString& objectName) {
+    auto* label = new QLabel(kNoValue);
+    label->setObjectName(objectName);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Wide enough that a value wraps into a few lines, not a narrow column.
+    label->setMinimumWidth(label->fontMetrics().averageCharWidth() * 32);
+    return label;
+}
+
+// The single local file of a drag, if that is what it carries.
+QString DraggedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1)
+        return {};
+    const QUrl url = data->urls().constFirst();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+CheckWindow::CheckWindow(CheckHost& host, QWidget* parent) : QMainWindow(parent), host_(host) {
+    setObjectName(QStringLiteral("QuellarinCheck"));
+    setWindowTitle(kCheckWindowTitle);
+    setWindowIcon(QIcon(QStringLiteral(":/check/quellarin-check.svg")));
+    setAcceptDrops(true);
+
+    auto* content = new QWidget;
+    auto* columns = new QHBoxLayout(content);
+    const std::vector<QWidget*> results = BuildResults();
+    auto* left = new QVBoxLayout;
+    left->addWidget(BuildInputs());
+    left->addWidget(results.front());  // the ideal values, as the main window shows them
+    left->addWidget(BuildOptions());
+
+    // The commands beside the fields. The simulation's command will join them, and its plot
+    // the right-hand column under the warnings.
+    auto* commands = new QHBoxLayout;
+    auto* open = new QPushButton(QStringLiteral("&Открыть отчёт…"));
+    open->setObjectName(QStringLiteral("openButton"));
+    connect(open, &QPushButton::clicked, this, &CheckWindow::OpenCommand);
+    copyButton_ = new QPushButton(QStringLiteral("&Копировать"));
+    copyButton_->setObjectName(QStringLiteral("copyButton"));
+    copyButton_->setToolTip(QStringLiteral("Копировать всю проверку в буфер обмена"));
+    connect(copyButton_, &QPushButton::clicked, this, &CheckWindow::CopyCommand);
+    commands->addWidget(open);
+    commands->addWidget(copyButton_);
+    commands->addStretch();
+    left->addLayout(commands);
+    left->addStretch();
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(message_);
+    for (std::size_t i = 1; i < results.size(); ++i)
+        right->addWidget(results[i]);
+    right->addStretch();
+    columns->addLayout(left, 2);
+    columns->addLayout(right, 3);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    setCentralWidget(scroll);
+    BuildMenus();
+
+    for (QLineEdit* field : fields_) {
+        connect(field, &QLineEdit::textChanged, this, [this] {
+            if (!loading_)
+                loaded_.reset();
+            Recompute();
+        });
+    }
+    for (QLineEdit* option : options_)
+        connect(option, &QLineEdit::textChanged, this, &CheckWindow::Recompute);
+    for (QComboBox* series : {resistors_, capacitors_})
+        connect(series, &QComboBox::currentIndexChanged, this, &CheckWindow::Recompute);
+    Recompute();
+}
+
+CheckWindow::~CheckWindow() = default;
+
+QWidget* CheckWindow::BuildInputs() {
+    auto* box = new QGroupBox(Q(kInputsTitle));
+    auto* form = new QFormLayout(box);
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        auto* field = new QLineEdit;
+        field->setObjectName(QStringLiteral("field%1").arg(i + 1));
+        field->setAccessibleName(Q(kFieldCaptions[i]));
+        auto* caption = new QLabel(Marked(kFieldCaptions[i], kFieldMnemonics[i]));
+        caption->setBuddy(field);
+        form->addRow(caption, field);
+        fields_[i] = field;
+    }
+    source_ = new QLabel;
+    source_->setObjectName(QStringLiteral("source"));
+    source_->setWordWrap(true);
+    form->addRow(source_);
+    return box;
+}
+
+QWidget* CheckWindow::BuildOptions() {
+    auto* box = new QGroupBox(Q(kOptionsTitle));
+    auto* form = new QFormLayout(box);
+    const auto addSeries = [form](QComboBox*& combo, const char* name, std::string_view caption,
+                                  std::u16string_view mnemonic, std::initializer_list<Series> list,
+                                  Series chosen) {
+        combo = new QComboBox;
+        combo->setObjectName(QString::fromLatin1(name));
+        combo->setAccessibleName(Q(caption));
+        for (const Series series : list)
+            combo->addItem(Q(SeriesName(series)), static_cast<int>(series));
+        combo->setCurrentIndex(combo->findData(static_cast<int>(chosen)));
+        auto* label = new QLabel(Marked(caption, mnemonic));
+        label->setBuddy(combo);
+        form->addRow(label, combo);
+    };
+    addSeries(resistors_, "resistors", kResistorSeriesCaption, u"резисторов",
+              {Series::E12, Series::E24, Series::E48, Series::E96}, CheckOptions{}.resistors);
+    addSeries(capacitors_, "capacitors", kCapacitorSeriesCaption, u"нденсаторов",
+              {Series::E6, Series::E12, Series::E24}, CheckOptions{}.capacitors);
+
+    const std::array<std::string, kNumericOptionCount> defaults =
+        DefaultOptionTexts(RegionalSeparator());
+    for (std::size_t i = 0; i < options_.size(); ++i) {
+        const NumericOption option = kNumericOptions[i];
+        auto* field = new QLineEdit(Q(defaults[i]));
+        field->setObjectName(Q(NumericOptionName(option)));
+        field->setAccessibleName(Q(NumericOptionCaption(option)));
+        auto* label = new QLabel(Marked(NumericOptionCaption(option), kOptionMnemonics[i]));
+        label->setBuddy(field);
+        form->addRow(label, field);
+        options_[i] = field;
+    }
+    return box;
+}
+
+std::vector<QWidget*> CheckWindow::BuildResults() {
+    // The one message of a refused input stands where the results would be.
+    message_ = new QLabel;
+    message_->setObjectName(QStringLiteral("message"));
+    message_->setWordWrap(true);
+    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont bold = message_->font();
+    bold.setBold(true);
+    message_->setFont(bold);
+
+    // The values of the sections in the right-hand column start in one column, whichever box
+    // they are in; the first section stands on the left.
+    int captionWidth = 0;
+    for (const CheckSection& section : CheckSections().subspan(1)) {
+        for (const CheckRow& row : section.rows)
+            captionWidth = std::max(captionWidth, fontMetrics().horizontalAdvance(Q(row.caption)));
+    }
+
+    std::vector<QWidget*> boxes;
+    const std::span<const CheckSection> sections = CheckSections();
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        auto* box = new QGroupBox(Q(sections[s].title));
+        auto* grid = new QGridLayout(box);
+        grid->setColumnStretch(1, 1);
+        if (s > 0)
+            grid->setColumnMinimumWidth(0, captionWidth);
+        std::vector<ResultRow> rows;
+        for (std::size_t r = 0; r < sections[s].rows.size(); ++r) {
+            auto* caption = new QLabel(Q(sections[s].rows[r].caption));
+            QLabel* value = ValueLabel(QStringLiteral("value_%1_%2").arg(s).arg(r));
+            const int row = static_cast<int>(r);
+            grid->addWidget(caption, row, 0, Qt::AlignLeft | Qt::AlignTop);
+            grid->addWidget(value, row, 1, Qt::AlignTop);
+            rows.push_back({caption, value});
+        }
+        rows_.push_back(std::move(rows));
+        boxes.push_back(box);
+    }
+
+    auto* box = new QGroupBox(Q(kWarningsTitle));
+    auto* warnings = new QVBoxLayout(box);
+    warnings_ = ValueLabel(QStringLiteral("warnings"));
+    warnings->addWidget(warnings_);
+    boxes.push_back(box);
+    return boxes;
+}
+
+void CheckWindow::BuildMenus() {
+    struct Command {
+        QMenu* menu;
+        QString caption;
+        QKeySequence key;
+        QString tip;
+        void (CheckWindow::*handler)();
+        const char* name;
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Справка"));
+    const Command commands[] = {
+        {file, QStringLiteral("&Открыть отчёт…"), QKeySequence(Qt::CTRL | Qt::Key_O),
+         QStringLiteral("Прочитать исходные данные из отчёта, сохранённого Quellarin"),
+         &CheckWindow::OpenCommand, "openAction"},
+        {file, QStringLiteral("&Копировать проверку"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+         QStringLiteral("Копировать всю проверку в буфер обмена как текст"),
+         &CheckWindow::CopyCommand, "copyAction"},
+        {file, QStringLiteral("В&ыход"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+         QStringLiteral("Выход"), nullptr, "quitAction"},
+        {help, QStringLiteral("Файл &справки"), QKeySequence(Qt::Key_F1),
+         QStringLiteral("Открыть файл справки"), &CheckWindow::HelpCommand, "helpAction"},
+    };
+    for (const Command& command : commands) {
+        if (command.handler == nullptr)
+            command.menu->addSeparator();
+        QAction* action = command.menu->addAction(command.caption);
+        action->setObjectName(QString::fromLatin1(command.name));
+        action->setShortcut(command.key);
+        action->setStatusTip(command.tip);
+        if (command.handler != nullptr)
+            connect(action, &QAction::triggered, this, command.handler);
+        else
+            connect(action, &QAction::triggered, this, &QWidget::close);
+        if (command.handler == &CheckWindow::CopyCommand)
+            copyAction_ = action;
+    }
+}
+
+void CheckWindow::Apply(const CommandLine& line) {
+    const std::string regional = RegionalSeparator();
+    // The options first; without operands nothing is read, so there is no message to give.
+    CommandLine options = line;
+    options.operands.clear();
+    const CheckRequest given = std::get<CheckRequest>(RequestFromCommandLine(options, regional));
+    resistors_->setCurrentIndex(resistors_->findData(static_cast<int>(given.resistors)));
+    capacitors_->setCurrentIndex(capacitors_->findData(static_cast<int>(given.capacitors)));
+    for (std::size_t i = 0; i < options_.size(); ++i)
+        options_[i]->setText(Q(given.optionTexts[i]));
+
+    if (line.operands.size() == 1) {
+        OpenReport(QFile::decodeName(QByteArray::fromStdString(line.operands.front())));
+    } else if (line.operands.size() == 4) {
+        Load(std::get<CheckRequest>(RequestFromCommandLine(line, regional)).source);
+    }
+}
+
+void CheckWindow::OpenReport(const QString& path) {
+    const std::string shown = QDir::toNativeSeparators(path).toStdString();
+    const ReportFileResult report = ReadReportFile(QFile::encodeName(path).toStdString(), shown);
+    if (const auto* message = std::get_if<std::string>(&report)) {
+        ShowRefusal(Q(*message));
+        return;
+    }
+    CheckSource source;
+    source.origin = InputOrigin::Report;
+    source.reportPath = shown;
+    source.fieldTexts = std::get<ReportFields>(report);
+    const auto& texts = source.fieldTexts;
+    const std::array<std::string_view, 4> views = {texts[0], texts[1], texts[2], texts[3]};
+    source.readSeparator = ChooseSeparator(views, RegionalSeparator());
+    Load(source);
+}
+
+void CheckWindow::Load(const CheckSource& source) {
+    // The fields read with the regional separator: a report written with the other one is
+    // shown with it replaced, which reads as the same numbers.
+    const std::string regional = RegionalSeparator();
+    loading_ = true;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        fields_[i]->setText(
+            Q(ReplaceSeparator(source.fieldTexts[i], source.readSeparator, regional)));
+    }
+    loading_ = false;
+    loaded_ = source;
+    Recompute();
+}
+
+void CheckWindow::Recompute() {
+    const std::string regional = RegionalSeparator();
+    CheckRequest request;
+    request.source.origin = InputOrigin::Typed;
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        request.source.fieldTexts[i] = fields_[i]->text().toStdString();
+    request.source.readSeparator = regional;
+    request.resistors = static_cast<Series>(resistors_->currentData().toInt());
+    request.capacitors = static_cast<Series>(capacitors_->currentData().toInt());
+    for (std::size_t i = 0; i < options_.size(); ++i)
+        request.optionTexts[i] = options_[i]->text().toStdString();
+    request.optionSeparator = regional;
+
+    const CheckSource& shownSource = loaded_ ? *loaded_ : request.source;
+    QString described = Q(DescribeSource(shownSource));
+    if (loaded_ && loaded_->readSeparator != regional)
+        described += QStringLiteral("; в полях он заменён на «%1»").arg(Q(regional));
+    source_->setText(QStringLiteral("Исходные данные ") + described + u'.');
+
+    // Empty fields are a check not yet begun rather than a mistake.
+    if (std::all_of(fields_.begin(), fields_.end(),
+                    [](const QLineEdit* field) { return field->text().isEmpty(); })) {
+        ShowRefusal(kPrompt);
+        return;
+    }
+    const CheckOutcome outcome = RunCheckRequest(request, regional);
+    if (const auto* message = std::get_if<std::string>(&outcome)) {
+        ShowRefusal(Q(*message));
+        return;
+    }
+    const DesignCheck& check = std::get<DesignCheck>(outcome);
+    message_->hide();
+    const std::span<const CheckSection> sections = CheckSections();
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        for (std::size_t r = 0; r < sections[s].rows.size(); ++r)
+            SetValue(rows_[s][r], Q(sections[s].rows[r].value(check, regional)));
+    }
+    QStringList warnings;
+    for (const Warning& warning : check.warnings)
+        warnings << QStringLiteral("• ") + Q(warning.text);
+    warnings_->setText(warnings.join(u'\n'));
+    warnings_->setAccessibleName(Q(kWarningsTitle) + QStringLiteral(": ") + warnings.join(u' '));
+    checkText_ = Q(CheckText(shownSource, check, regional));
+    copyAction_->setEnabled(true);
+    copyButton_->setEnabled(true);
+}
+
+void CheckWindow::ShowRefusal(const QString& message) {
+    message_->setText(message);
+    message_->setAccessibleName(message);
+    message_->show();
+    for (std::vector<ResultRow>& rows : rows_) {
+        for (ResultRow& row : rows)
+            SetValue(row, kNoValue);
+    }
+    warnings_->setText(kNoValue);
+    warnings_->setAccessibleName(Q(kWarningsTitle) + QStringLiteral(": ") + kNoValue);
+    checkText_.clear();
+    copyAction_->setEnabled(false);
+    copyButton_->setEnabled(false);
+}
+
+void CheckWindow::SetValue(ResultRow& row, const QString& value) {
+    row.value->setText(value);
+    // A screen reader reads the caption with the value.
+    row.value->setAccessibleName(row.caption->text() + QStringLiteral(": ") + value);
+}
+
+QString CheckWindow::CheckAsText() const {
+    return checkText_;
+}
+
+void CheckWindow::OpenCommand() {
+    if (const std::optional<QString> path = host_.ChooseReportFile(this))
+        OpenReport(*path);
+}
+
+void CheckWindow::CopyCommand() {
+    if (!checkText_.isEmpty())
+        QGuiApplication::clipboard()->setText(checkText_);
+}
+
+void CheckWindow::HelpCommand() {
+    if (const std::optional<QUrl> help = LocateHelpFile()) {
+        host_.OpenDocument(this, *help);
+        return;
+    }
+    host_.ShowMessage(this, HelpFileMissingMessage());
+}
+
+void CheckWindow::showEvent(QShowEvent* event) {
+    // As large as the check needs, within the screen, the first time it is shown, once the
+    // command line has filled it; the scroll area takes over below that.
+    if (!sized_) {
+        sized_ = true;
+        QWidget* content = static_cast<QScrollArea*>(centralWidget())->widget();
+        const int width = content->sizeHint().width();
+        const int height = std::max(content->heightForWidth(width), content->sizeHint().height());
+        const QSize wanted(width + 2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                           height + menuBar()->sizeHint().height());
+        const QSize room = screen() != nullptr ? screen()->availableSize() * 9 / 10 : wanted;
+        resize(wanted.boundedTo(room));
+    }
+    QMainWindow::showEvent(event);
+}
+
+void CheckWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DraggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CheckWindow::dropEvent(QDropEvent* event) {
+    const QString path = DraggedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    OpenReport(path);
+}
+
+}  // namespace quellarin

@@ -1,0 +1,95 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+// The window of quellarin-check: the four inputs (typed, or read from a saved report), the
+// check's options, and every section of the check, recomputed as the user types. A refused input
+// shows its one message in the window instead of the results.
+//
+// The window is thin: it reads its fields into a CheckRequest, runs it (check/) and writes the
+// texts that the check's own sections give; the layout comes from the same tables.
+
+#include "check/check_options.h"
+#include "check/check_text.h"
+#include "check/command_line.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quellarin {
+
+class CheckHost;
+
+extern const QString kCheckWindowTitle;  // "Quellarin: проверка схемы"
+
+class CheckWindow : public QMainWindow {
+public:
+    explicit CheckWindow(CheckHost& host, QWidget* parent = nullptr);
+    ~CheckWindow() override;
+
+    // The command line's operands and options: a report opens, four numbers fill the fields.
+    void Apply(const CommandLine& line);
+    // Reads a saved report into the fields, or shows why it cannot.
+    void OpenReport(const QString& path);
+
+    // The whole check as Copy puts it on the clipboard; empty while there is no check.
+    QString CheckAsText() const;
+
+    // The commands of the menu.
+    void OpenCommand();
+    void CopyCommand();
+    void HelpCommand();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    struct ResultRow {
+        QLabel* caption;
+        QLabel* value;
+    };
+
+    QWidget* BuildInputs();
+    QWidget* BuildOptions();
+    // The result sections' boxes, the warnings' box last; the message is made too.
+    std::vector<QWidget*> BuildResults();
+    void BuildMenus();
+
+    // Puts texts into the fields as they came; the source stays until a field is edited.
+    void Load(const CheckSource& source);
+    void Recompute();
+    void ShowRefusal(const QString& message);
+    void SetValue(ResultRow& row, const QString& value);
+
+    CheckHost& host_;
+    std::array<QLineEdit*, 4> fields_{};
+    QComboBox* resistors_ = nullptr;
+    QComboBox* capacitors_ = nullptr;
+    std::array<QLineEdit*, kNumericOptionCount> options_{};
+    QLabel* source_ = nullptr;
+    QLabel* message_ = nullptr;
+    std::vector<std::vector<ResultRow>> rows_;
+    QLabel* warnings_ = nullptr;
+    QAction* copyAction_ = nullptr;
+    QPushButton* copyButton_ = nullptr;
+
+    // The report or the command line that filled the fields, until the user edits one.
+    std::optional<CheckSource> loaded_;
+    bool loading_ = false;
+    bool sized_ = false;
+    QString checkText_;
+};
+
+}  // namespace quellarin

@@ -1,0 +1,67 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The designed circuit as a netlist for ngspice: the values of the parts and the period the
+// caller expects become a plan (how long to simulate, the largest step, the simulator's
+// tolerances) and then the netlist text, or a reason why the design cannot be simulated.
+//
+//   CircuitValues --PlanSimulation--> SimulationPlan --BuildNetlist--> netlist text
+//
+// The circuit is the main window's picture: the rail at -Uип, R1 and R4 from the rail to the
+// collectors of VT1 and VT2, R2 and R3 from the rail to the bases of VT2 and VT1, C1 from the
+// collector of VT1 to the base of VT2, C2 from the collector of VT2 to the base of VT1, two p-n-p
+// transistors with their emitters on the common wire; the output is the collector of VT2. The
+// netlist is deterministic text that carries its own comments, so that the user can run it in
+// a simulator of their own; it writes its waveform to kWaveformFileName in the folder it runs in.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "sim/transistor_model.h"
+
+namespace quellarin::sim {
+
+struct CircuitValues {
+    double supplyVoltage;        // Uип, V; the rail sits at -Uип
+    double collectorResistance;  // R1 = R4, Ω
+    double baseResistance;       // R2 = R3, Ω
+    double capacitance;          // C1 = C2, F
+    double gain;                 // h21э, the generic transistor's BF
+    double cutoffFrequency;      // fгр, Hz; the generic transistor's TF = 1/(2π·fгр)
+    // The user's own transistor replaces the generic one, gain and cut-off frequency included.
+    std::optional<TransistorModel> transistor;
+    double expectedPeriod;  // s, the period the caller predicts for the output
+};
+
+struct SimulationPlan {
+    double stopTime;         // s, kPlannedPeriods expected periods
+    double maxStep;          // s, an expected period / kStepsPerPeriod
+    double gmin;             // S, the conductance ngspice puts across every junction
+    double transitTime;      // s, the TF written into the model
+    bool transitTimeRaised;  // the transistor's own TF was too short for this time scale
+};
+
+// Enough start-up periods to settle and enough whole periods to measure, even when the circuit
+// runs at a quarter of the expected frequency.
+inline constexpr int kPlannedPeriods = 20;
+inline constexpr int kStepsPerPeriod = 100;
+
+// The file that the netlist's control block writes: time and v(c1) v(c2) v(b1) v(b2).
+inline constexpr std::string_view kWaveformFileName = "waveform.txt";
+
+// The plan, or a message (Russian, UTF-8) saying why the design cannot sensibly be simulated.
+// Numbers in the message use the caller's decimal separator.
+std::variant<SimulationPlan, std::string> PlanSimulation(const CircuitValues& values,
+                                                         std::string_view decimalSeparator);
+
+// The netlist for a plan that PlanSimulation gave for the same values.
+std::string BuildNetlist(const CircuitValues& values, const SimulationPlan& plan);
+
+// CJE + CJC of the transistor the netlist uses, F: a coupling capacitor not much larger than
+// this leaves the timing to the transistors.
+double JunctionCapacitance(const CircuitValues& values);
+
+}  // namespace quellarin::sim

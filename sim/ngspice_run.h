@@ -1,0 +1,80 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// ngspice as a separate process: a fault, a hang or a flood of output in the simulator never
+// reaches the program that asked for the run.
+//
+//   netlist text --private folder, posix_spawn "ngspice -b -n"--> exit, output, data file
+//
+// The simulator runs without a shell, in a process group of its own, in a fresh folder that only
+// this user can enter (removed afterwards), with a minimal environment and without the user's
+// init file. Its output is read through pipes; the first part is kept for messages and a flood
+// ends the run. A time limit and a cancel flag end it by killing the whole group. The data file
+// that the netlist writes is read back only up to a size bound.
+//
+// RunNgspice blocks; the window calls it off its own thread, and the progress callback runs on
+// that thread.
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quellarin::sim {
+
+struct RunLimits {
+    std::chrono::milliseconds timeLimit{30000};
+    std::size_t keptOutputBytes = 64 * 1024;          // of each of stdout and stderr
+    std::size_t floodOutputBytes = 16 * 1024 * 1024;  // stdout and stderr together
+    std::size_t dataFileBytes = 64 * 1024 * 1024;
+};
+
+struct RunProgress {
+    double elapsedSeconds;
+    // The simulated time that ngspice last reported ("Reference value" on stderr, about four
+    // times a second), or nothing before its first report.
+    std::optional<double> simulatedTime;
+};
+using ProgressCallback = std::function<void(const RunProgress&)>;
+
+enum class RunEnd {
+    Exited,      // the process ended by itself with exitStatus
+    Signalled,   // the process was ended by a signal of its own (a crash)
+    TimedOut,    // the time limit ended it
+    Cancelled,   // the cancel flag ended it
+    Flooded,     // it wrote more than floodOutputBytes
+    NotStarted,  // the folder, the netlist or the process could not be made; see systemError
+};
+
+struct RunOutcome {
+    RunEnd end = RunEnd::NotStarted;
+    int exitStatus = 0;
+    int signal = 0;
+    std::string standardOutput;           // the first keptOutputBytes
+    std::string standardError;            // the first keptOutputBytes
+    std::optional<std::string> dataFile;  // its contents, when it was written and within bounds
+    bool dataFileTooLarge = false;
+    std::string systemError;  // what failed, in the system's words, for NotStarted
+    double elapsedSeconds = 0;
+};
+
+// Runs `executable -b -n circuit.cir` in a fresh private folder holding the netlist, and reads
+// back dataFileName from it afterwards. `cancel` may be null.
+RunOutcome RunNgspice(const std::string& executable, std::string_view netlist,
+                      std::string_view dataFileName, const RunLimits& limits,
+                      const std::atomic<bool>* cancel, const ProgressCallback& progress);
+
+// The first executable file called `name` in the folders of `pathList` (a PATH value).
+std::optional<std::string> FindExecutable(std::string_view name, std::string_view pathList);
+
+// ngspice on this machine's PATH, or nothing when it is not installed.
+std::optional<std::string> FindNgspice();
+
+// Says that ngspice is missing and how to get it.
+extern const std::string_view kNgspiceMissingMessage;
+
+}  // namespace quellarin::sim

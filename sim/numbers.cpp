@@ -1,0 +1,89 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sim/numbers.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace quellarin::sim {
+
+namespace {
+
+std::string ToChars(double value, int significantDigits) {
+    std::array<char, 64> buffer{};
+    const auto result = significantDigits > 0
+                            ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::general, significantDigits)
+                            : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+}  // namespace
+
+std::string SpiceNumber(double value, int significantDigits) {
+    return ToChars(value, significantDigits);
+}
+
+std::optional<double> ReadPlainNumber(std::string_view text) {
+    // from_chars would also take "inf", "nan" and hexadecimal digits after "0x"; a plain number
+    // starts with a sign, a digit or a point and holds nothing but these characters.
+    if (text.empty())
+        return std::nullopt;
+    for (const char c : text) {
+        const bool allowed =
+            (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+        if (!allowed)
+            return std::nullopt;
+    }
+    // from_chars does not take a leading '+'.
+    std::string_view digits = text;
+    if (digits.front() == '+') {
+        digits.remove_prefix(1);
+        if (digits.empty() || digits.front() == '-' || digits.front() == '+')
+            return std::nullopt;
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string MessageNumber(double value, std::string_view decimalSeparator) {
+    std::string text = ToChars(value, 3);
+    // "12300" reads better than "1.23e+04" up to a million.
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 1000 && magnitude < 1e6) {
+        const double rounded = ReadPlainNumber(text).value_or(value);
+        std::array<char, 64> buffer{};
+        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded,
+                                          std::chars_format::fixed, 0);
+        text.assign(buffer.data(), result.ptr);
+    }
+    std::string out;
+    for (const char c : text) {
+        if (c == '.')
+            out += decimalSeparator;
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string MessageTime(double seconds, std::string_view decimalSeparator) {
+    struct Unit {
+        double scale;
+        const char* name;
+    };
+    static constexpr std::array<Unit, 4> kUnits = {
+        {{1, "с"}, {1e-3, "мс"}, {1e-6, "мкс"}, {1e-9, "нс"}}};
+    for (const Unit& unit : kUnits) {
+        if (std::fabs(seconds) >= unit.scale || unit.scale == kUnits.back().scale)
+            return MessageNumber(seconds / unit.scale, decimalSeparator) + " " + unit.name;
+    }
+    return {};
+}
+
+}  // namespace quellarin::sim

@@ -1,0 +1,342 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sim/transistor_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "sim/numbers.h"
+
+namespace quellarin::sim {
+
+namespace {
+
+constexpr std::string_view kOnlyModels =
+    "из текста модели принимаются только операторы .model для p-n-p транзистора.";
+
+struct Token {
+    std::string_view text;
+    std::size_t line;
+};
+
+struct Statement {
+    std::vector<Token> tokens;
+};
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\f' || c == '\v';
+}
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+std::string Lowered(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), Lower);
+    return out;
+}
+
+// A token from the user's text, safe to quote in a message: printable ASCII only, cut short.
+std::string Quoted(std::string_view text) {
+    constexpr std::size_t kShown = 24;
+    std::string out = "«";
+    for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        out += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+    }
+    if (text.size() > kShown)
+        out += "…";
+    return out + "»";
+}
+
+std::string AtLine(std::size_t line) {
+    return "Строка " + std::to_string(line) + ": ";
+}
+
+bool IsName(std::string_view text) {
+    return !text.empty() && text.size() <= 64 && IsLetter(text.front()) &&
+           std::all_of(text.begin(), text.end(),
+                       [](char c) { return IsLetter(c) || IsDigit(c) || c == '_'; });
+}
+
+std::string SanitisedName(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < 40; ++i) {
+        const char c = text[i];
+        out += (IsLetter(c) || IsDigit(c) || c == '_') ? c : '_';
+    }
+    return out;
+}
+
+// A number in SPICE form: a decimal with an optional exponent, then letters: a scale factor
+// (t g meg k mil m u n p f) and units, which SPICE ignores. A power-of-ten scale joins the
+// exponent before the text is read, so "179.3p" is the double nearest to 1.793e-10.
+std::optional<double> ReadSpiceNumber(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    std::size_t digits = 0;
+    while (i < text.size() && IsDigit(text[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && IsDigit(text[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    const std::string_view mantissa = text.substr(0, i);
+    // An exponent needs digits after it; "1e" alone is no number.
+    long exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            ++j;
+        const std::size_t exponentDigits = j;
+        while (j < text.size() && IsDigit(text[j]))
+            ++j;
+        if (j == exponentDigits)
+            return std::nullopt;
+        // Far beyond any double either way; keeps the sum below from overflowing.
+        if (j - exponentDigits > 6)
+            return std::nullopt;
+        const std::optional<double> value = ReadPlainNumber(text.substr(i + 1, j - i - 1));
+        exponent = static_cast<long>(*value);
+        i = j;
+    }
+    const std::string suffix = Lowered(text.substr(i));
+    if (!std::all_of(suffix.begin(), suffix.end(), IsLetter))
+        return std::nullopt;
+
+    double factor = 1;
+    if (suffix.starts_with("meg")) {
+        exponent += 6;
+    } else if (suffix.starts_with("mil")) {
+        factor = 25.4;
+        exponent -= 6;
+    } else if (!suffix.empty()) {
+        switch (suffix.front()) {
+            case 't':
+                exponent += 12;
+                break;
+            case 'g':
+                exponent += 9;
+                break;
+            case 'k':
+                exponent += 3;
+                break;
+            case 'm':
+                exponent -= 3;
+                break;
+            case 'u':
+                exponent -= 6;
+                break;
+            case 'n':
+                exponent -= 9;
+                break;
+            case 'p':
+                exponent -= 12;
+                break;
+            case 'f':
+                exponent -= 15;
+                break;
+            default:
+                break;  // a unit without a scale, as in "10V"
+        }
+    }
+    const std::optional<double> number =
+        ReadPlainNumber(std::string(mantissa) + "e" + std::to_string(exponent));
+    if (!number || !std::isfinite(*number * factor))
+        return std::nullopt;
+    return *number * factor;
+}
+
+// Splits the text into statements of tokens, each token with its line. Comment lines, comments
+// after ';' or '$' and blank lines go; '+' lines join the statement before them.
+std::variant<std::vector<Statement>, std::string> Tokenise(std::string_view text) {
+    std::vector<Statement> statements;
+    std::size_t lineNumber = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        // Lines end at "\n", "\r\n" or a lone "\r".
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        std::string_view line = text.substr(start, end - start);
+        ++lineNumber;
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
+            text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+
+        const std::size_t comment = line.find_first_of(";$");
+        if (comment != std::string_view::npos)
+            line = line.substr(0, comment);
+        std::size_t i = 0;
+        while (i < line.size() && IsSpace(line[i]))
+            ++i;
+        if (i == line.size() || line[i] == '*')
+            continue;
+        if (line[i] == '+') {
+            if (statements.empty())
+                return AtLine(lineNumber) +
+                       "строка продолжения «+» не продолжает никакой оператор.";
+            ++i;
+        } else {
+            statements.emplace_back();
+        }
+        std::vector<Token>& tokens = statements.back().tokens;
+        while (i < line.size()) {
+            const char c = line[i];
+            if (IsSpace(c) || c == ',') {
+                ++i;
+            } else if (c == '(' || c == ')' || c == '=') {
+                tokens.push_back({line.substr(i, 1), lineNumber});
+                ++i;
+            } else {
+                const std::size_t from = i;
+                while (i < line.size() && !IsSpace(line[i]) && line[i] != ',' && line[i] != '(' &&
+                       line[i] != ')' && line[i] != '=')
+                    ++i;
+                tokens.push_back({line.substr(from, i - from), lineNumber});
+            }
+        }
+    }
+    return statements;
+}
+
+struct ParsedModel {
+    std::string name;
+    std::vector<ModelParameter> parameters;
+};
+
+// One ".model NAME PNP (name=value ...)" statement.
+std::variant<ParsedModel, std::string> ReadModelStatement(const Statement& statement) {
+    const std::vector<Token>& tokens = statement.tokens;
+    const std::size_t firstLine = tokens.front().line;
+    if (tokens.size() < 3 || tokens[1].text == "(" || tokens[1].text == ")" ||
+        tokens[1].text == "=" || tokens[2].text == "(" || tokens[2].text == ")" ||
+        tokens[2].text == "=")
+        return AtLine(firstLine) + "в операторе .model нужны имя и тип модели.";
+
+    ParsedModel model{SanitisedName(tokens[1].text), {}};
+    const std::string type = Lowered(tokens[2].text);
+    if (type == "npn")
+        return AtLine(tokens[2].line) + "модель " + Quoted(tokens[1].text) +
+               " — n-p-n транзистор, а в схеме p-n-p транзисторы.";
+    if (type != "pnp")
+        return AtLine(tokens[2].line) + "модель " + Quoted(tokens[1].text) + " типа " +
+               Quoted(tokens[2].text) + " — не p-n-p транзистор.";
+
+    // The parameters, in one pair of brackets or in none.
+    std::size_t first = 3;
+    std::size_t last = tokens.size();
+    if (first < last && tokens[first].text == "(") {
+        if (tokens[last - 1].text != ")")
+            return AtLine(tokens[last - 1].line) + "скобка «(» в операторе .model не закрыта.";
+        ++first;
+        --last;
+    }
+    for (std::size_t i = first; i < last; ++i) {
+        if (tokens[i].text == "(" || tokens[i].text == ")")
+            return AtLine(tokens[i].line) + "лишняя скобка " + Quoted(tokens[i].text) +
+                   " в операторе .model.";
+    }
+
+    for (std::size_t i = first; i < last; i += 3) {
+        const Token& name = tokens[i];
+        if (!IsName(name.text))
+            return AtLine(name.line) + Quoted(name.text) +
+                   " — не имя параметра; параметры пишутся как имя=число.";
+        if (i + 2 >= last || tokens[i + 1].text != "=")
+            return AtLine(name.line) + "у параметра " + Quoted(name.text) +
+                   " нет значения; параметры пишутся как имя=число.";
+        const Token& value = tokens[i + 2];
+        // "BF= IS=1": the token after '=' is the next parameter's name.
+        if (value.text == "=" || (i + 3 < last && tokens[i + 3].text == "="))
+            return AtLine(value.line) + "у параметра " + Quoted(name.text) +
+                   " нет значения; параметры пишутся как имя=число.";
+        // Vendor libraries name the manufacturer in a word; that is no electrical parameter.
+        if (Lowered(name.text) == "mfg")
+            continue;
+        const std::optional<double> number = ReadSpiceNumber(value.text);
+        if (!number)
+            return AtLine(value.line) + "значение " + Quoted(value.text) + " параметра " +
+                   Quoted(name.text) + " — не число.";
+        model.parameters.push_back({std::string(name.text), *number});
+    }
+    return model;
+}
+
+}  // namespace
+
+std::variant<TransistorModel, std::string> ParseTransistorModel(std::string_view text) {
+    if (text.size() > kMaxModelTextBytes)
+        return std::string(
+            "Текст модели длиннее 64 КБ; модель одного транзистора занимает "
+            "несколько строк.");
+    auto tokenised = Tokenise(text);
+    if (auto* message = std::get_if<std::string>(&tokenised))
+        return std::move(*message);
+
+    std::optional<TransistorModel> result;
+    for (const Statement& statement : std::get<std::vector<Statement>>(tokenised)) {
+        if (statement.tokens.empty())
+            continue;  // a line of commas
+        const Token& keyword = statement.tokens.front();
+        const std::string lowered = Lowered(keyword.text);
+        if (lowered != ".model") {
+            if (lowered.starts_with("."))
+                return AtLine(keyword.line) + "команда " + Quoted(keyword.text) +
+                       " не допускается: " + std::string(kOnlyModels);
+            return AtLine(keyword.line) + Quoted(keyword.text) +
+                   " — не оператор .model: " + std::string(kOnlyModels);
+        }
+        auto parsed = ReadModelStatement(statement);
+        if (auto* message = std::get_if<std::string>(&parsed))
+            return std::move(*message);
+        ParsedModel& model = std::get<ParsedModel>(parsed);
+        if (!result)
+            result = TransistorModel{std::move(model.name), std::move(model.parameters), {}};
+        else
+            result->skippedModels.push_back(std::move(model.name));
+    }
+    if (!result)
+        return std::string("В тексте нет оператора .model для p-n-p транзистора.");
+    return std::move(*result);
+}
+
+std::string DescribeModelChoice(const TransistorModel& model) {
+    if (model.skippedModels.empty())
+        return "Модель «" + model.name + "».";
+    std::string text = "Моделей p-n-p в тексте: " + std::to_string(model.skippedModels.size() + 1) +
+                       "; взята первая, «" + model.name + "» (пропущены:";
+    constexpr std::size_t kNamed = 5;
+    for (std::size_t i = 0; i < model.skippedModels.size() && i < kNamed; ++i)
+        text += (i == 0 ? " «" : ", «") + model.skippedModels[i] + "»";
+    if (model.skippedModels.size() > kNamed)
+        text += " и другие";
+    return text + ").";
+}
+
+double ModelParameterValue(const TransistorModel& model, std::string_view name, double otherwise) {
+    const std::string wanted = Lowered(name);
+    // SPICE takes the last of repeated parameters.
+    for (auto it = model.parameters.rbegin(); it != model.parameters.rend(); ++it) {
+        if (Lowered(it->name) == wanted)
+            return it->value;
+    }
+    return otherwise;
+}
+
+}  // namespace quellarin::sim

@@ -1,0 +1,55 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The user's own transistor: text pasted or read from a vendor's model file becomes the
+// parameters of one p-n-p model, or a message that names the line at fault.
+//
+//   text --lines, '+' continuations, comments dropped--> statements --.model PNP only--> model
+//
+// ngspice runs commands from a netlist (a .control block can start programs with "shell"), so a
+// downloaded file must never reach it. Only .model statements for a p-n-p transistor are accepted,
+// each parameter as name = number; everything else is refused, and the netlist is written from
+// the parsed name and numbers, never from the user's text.
+//
+// Accepted: blank lines, comment lines starting with '*', comments after ';' or '$', continuation
+// lines starting with '+', keywords in any case, the parameters in brackets or without, separated
+// by spaces or commas, and numbers in SPICE form with a scale suffix (f p n u m k meg g t mil),
+// optionally followed by a unit ("4.5pF", "10V"). The manufacturer's note "mfg=NAME" of vendor
+// libraries is accepted and dropped: it is a word, not a number, and ngspice has no use for it.
+// With several p-n-p models the first is taken and the others are named in the result.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace quellarin::sim {
+
+struct ModelParameter {
+    std::string name;  // letters, digits and '_', starting with a letter, as typed
+    double value;
+};
+
+struct TransistorModel {
+    std::string name;  // the model's name with anything but letters, digits and '_' made '_'
+    std::vector<ModelParameter> parameters;  // in the order given
+    std::vector<std::string> skippedModels;  // further p-n-p models in the text, not used
+};
+
+// Texts longer than this are refused before they are read; a vendor's file for one transistor
+// is a few kilobytes.
+inline constexpr std::size_t kMaxModelTextBytes = 64 * 1024;
+
+// The model, or a message in Russian (UTF-8) that names the line at fault.
+std::variant<TransistorModel, std::string> ParseTransistorModel(std::string_view text);
+
+// One sentence for the window saying which model is used ("Модель «2N3906».", or which of
+// several).
+std::string DescribeModelChoice(const TransistorModel& model);
+
+// The value of a parameter (name in any case), or `otherwise` when the model does not give it.
+double ModelParameterValue(const TransistorModel& model, std::string_view name, double otherwise);
+
+}  // namespace quellarin::sim

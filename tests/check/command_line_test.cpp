@@ -1,0 +1,129 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "check/command_line.h"
+
+#include "check/check_json.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+namespace quellarin {
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome RunWith(const std::vector<std::string>& args, std::string_view regional = ",") {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunCommandLine(args, regional, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(CommandLine, ExitStatus) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* errStart;  // nullptr: nothing on the error stream
+    };
+    const Case cases[] = {
+        {{"--json", "25", "8", "7", "10"}, 0, nullptr},
+        {{"--json", "--resistors", "e96", "--capacitors=E6", "--margin=1.5", "25", "8", "7", "10"},
+         0,
+         nullptr},
+        {{"--json", "--", "25", "8", "7", "10"}, 0, nullptr},
+        {{"--help"}, 0, nullptr},
+        {{"--version"}, 0, nullptr},
+        // Refused inputs: the message alone.
+        {{"--json", "-5", "8", "7", "10"}, 1, "В поле ввода \"Значения h21э"},
+        {{"--json", "50000", "0,001", "1000", "5000"}, 1, "Ёмкости конденсаторов C1 и C2"},
+        {{"--json", "--ube=0", "--r-tolerance", "60", "25", "8", "7", "10"},
+         1,
+         "В поле ввода \"Допуск резисторов, %\""},
+        {{"--json", "/nonexistent/report.txt"}, 1, "Не удалось открыть файл"},
+        // Bad usage: what is wrong, then the usage line.
+        {{"--json"}, 2, "quellarin-check: для --json нужен"},
+        {{"--json", "25", "8", "7"}, 2, "quellarin-check: нужен файл отчёта или четыре числа"},
+        {{"--json", "--resistors=E6", "25", "8", "7", "10"}, 2, "quellarin-check: у параметра"},
+        {{"--json", "--margin"}, 2, "quellarin-check: параметру --margin нужно значение"},
+        {{"--json", "--frequency=1", "25", "8", "7", "10"}, 2, "quellarin-check: неизвестный"},
+        {{"--json", "-x", "25", "8", "7", "10"}, 2, "quellarin-check: неизвестный"},
+        {{"--json=yes", "25", "8", "7", "10"}, 2, "quellarin-check: параметр --json не"},
+        {{"25", "8", "7", "10"}, 2, "quellarin-check: без --json"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = RunWith(c.args);
+        std::string joined;
+        for (const std::string& arg : c.args)
+            joined += arg + " ";
+        EXPECT_EQ(run.status, c.status) << joined << run.err;
+        if (c.errStart == nullptr) {
+            EXPECT_EQ(run.err, "") << joined;
+            EXPECT_FALSE(run.out.empty()) << joined;
+        } else {
+            EXPECT_TRUE(run.err.starts_with(c.errStart)) << joined << "\n" << run.err;
+            EXPECT_EQ(run.out, "") << joined;
+        }
+        if (c.status == 2) {
+            EXPECT_NE(run.err.find("\nИспользование: quellarin-check"), std::string::npos);
+        }
+    }
+}
+
+TEST(CommandLine, NumbersWithEitherSeparator) {
+    // Under a comma, full stops still read; the texts are kept as given.
+    const Outcome dot = RunWith({"--json", "--ube=0.7", "40", "15", "4.5", "0.002"}, ",");
+    ASSERT_EQ(dot.status, 0) << dot.err;
+    EXPECT_NE(dot.out.find("\"decimal_separator\": \".\""), std::string::npos);
+    EXPECT_NE(dot.out.find("\"output_voltage_v\": \"4.5\""), std::string::npos);
+    EXPECT_NE(dot.out.find("\"base_emitter_v\": 0.7"), std::string::npos);
+    // Texts are shown with the regional separator whatever read the inputs.
+    EXPECT_NE(dot.out.find("\"cutoff_frequency_khz\": \"0,0105\""), std::string::npos);
+    const Outcome comma = RunWith({"--json", "40", "15", "4,5", "0,002"}, ".");
+    ASSERT_EQ(comma.status, 0) << comma.err;
+    EXPECT_NE(comma.out.find("\"cutoff_frequency_khz\": \"0.0105\""), std::string::npos);
+}
+
+TEST(CommandLine, ModeWithoutWindow) {
+    using Args = std::vector<std::string>;
+    EXPECT_TRUE(WantsCommandLineMode(Args{"--json", "25", "8", "7", "10"}));
+    EXPECT_TRUE(WantsCommandLineMode(Args{"report.txt", "--help"}));
+    EXPECT_TRUE(WantsCommandLineMode(Args{"--version"}));
+    EXPECT_FALSE(WantsCommandLineMode(Args{"report.txt"}));
+    EXPECT_FALSE(WantsCommandLineMode(Args{"--", "--json"}));
+    EXPECT_FALSE(WantsCommandLineMode(Args{}));
+}
+
+TEST(CommandLine, HelpAndVersion) {
+    const Outcome help = RunWith({"--help"});
+    EXPECT_TRUE(help.out.starts_with("Использование: quellarin-check"));
+    for (const char* option :
+         {"--json", "--resistors=", "--capacitors=", "--margin=", "--ube=", "--r-tolerance=",
+          "--c-tolerance=", "--reverse-limit=", "--help", "--version"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+    EXPECT_NE(help.out.find("(0,6)"), std::string::npos);  // defaults with the regional separator
+    EXPECT_TRUE(RunWith({"--version"}).out.starts_with("quellarin-check (Quellarin) "));
+}
+
+TEST(JsonString, EscapesEverythingJsonForbids) {
+    EXPECT_EQ(JsonString("plain"), "\"plain\"");
+    EXPECT_EQ(JsonString("a\"b\\c"), "\"a\\\"b\\\\c\"");
+    EXPECT_EQ(JsonString(std::string("\n\t\x01\x1f\x7f", 5)),
+              "\"\\u000a\\u0009\\u0001\\u001f\\u007f\"");
+    EXPECT_EQ(JsonString("Ёмкость — 3,9 нФ"), "\"Ёмкость — 3,9 нФ\"");
+    // Invalid UTF-8: a stray continuation byte, a lone lead byte, an overlong form, a surrogate.
+    EXPECT_EQ(JsonString("\x80x\xC3"), "\"\\ufffdx\\ufffd\"");
+    EXPECT_EQ(JsonString("\xC0\xAF"), "\"\\ufffd\\ufffd\"");
+    EXPECT_EQ(JsonString("\xED\xA0\x80"), "\"\\ufffd\\ufffd\\ufffd\"");
+    EXPECT_EQ(JsonString("\xF0\x9F\x98\x80"), "\"\xF0\x9F\x98\x80\"");
+}
+
+}  // namespace
+}  // namespace quellarin

@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Quellarin project
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""quellarin-check --json as a script sees it: run without a display, parsed back with Python's
+json module, keys and types as the manual page documents them, exit statuses 0, 1 and 2.
+
+    json_output_test.py QUELLARIN_CHECK
+"""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+program = sys.argv[1]
+# No display and no Qt platform: the JSON mode must not need one.
+env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+env["LANG"] = "ru_RU.UTF-8"
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+
+
+def run(*args):
+    return subprocess.run([program, *args], env=env, capture_output=True, timeout=60)
+
+
+def report_bytes(fields):
+    """A report as Quellarin saves it: 19 lines, Windows-1251, CR LF."""
+    lines = [
+        "*" * 65,
+        "*" + " " * 23 + "Quellarin 4.0.0.0" + " " * 23 + "*",
+        "*" * 65,
+        "-" * 65,
+        "",
+        "*" * 24 + "Исходные данные" + "*" * 25,
+        "Значения h21э транзисторов VT1 и VT2: " + fields[0],
+        "Токи коллекторов транзисторов VT1 и VT2: " + fields[1] + " мА",
+        "Выходное напряжение: " + fields[2] + " В",
+        "Частота генерируемых импульсов: " + fields[3] + " кГц",
+        "-" * 64,
+        "",
+        "*" * 23 + "Результаты расчёта" + "*" * 23,
+        "Граничная частота транзисторов VT1 и VT2: 0 кГц",
+        "Ёмкости конденсаторов С1 и С2: 0 нФ",
+        "Напряжение источника питания Uип: 0 В",
+        "Сопротивления резисторов R1 и R4: 0 Ом",
+        "Сопротивления резисторов R2 и R3: 0 кОм",
+        "-" * 64,
+    ]
+    return "".join(line + "\r\n" for line in lines).encode("cp1251")
+
+
+def is_number(value):
+    return isinstance(value, (int, float)) and not isinstance(value, bool)
+
+
+# The mid-frequency example from the arguments.
+result = run("--json", "25", "8", "7", "10")
+check(result.returncode == 0, f"--json 25 8 7 10 exits with {result.returncode}: {result.stderr!r}")
+check(result.stderr == b"", f"--json 25 8 7 10 writes to stderr: {result.stderr!r}")
+data = json.loads(result.stdout.decode("utf-8"))
+for key in ("inputs", "options", "ideal", "parts", "predicted", "tolerance", "warnings"):
+    check(key in data, f"no key {key}")
+check(data["ideal"] == {"cutoff_frequency_khz": "52,5", "capacitance_nf": "3,59",
+                        "supply_voltage_v": "9,0", "r1_ohm": "1607", "r2_kohm": "40"},
+      f"ideal texts {data['ideal']}")
+check(data["parts"]["R1"] == 1600 and data["parts"]["R2"] == 39000 and data["parts"]["C"] == 3.9e-9,
+      f"parts {data['parts']}")
+for key in ("half_period_s", "output_hz", "swing_v"):
+    check(is_number(data["predicted"][key]), f"predicted.{key} is not a number")
+for key in ("output_hz_min", "output_hz_max"):
+    check(is_number(data["tolerance"][key]), f"tolerance.{key} is not a number")
+check(abs(data["predicted"]["output_hz"] - 4657.0) < 1, f"output {data['predicted']['output_hz']}")
+check(all(set(w) == {"code", "text"} and w["code"].isidentifier() for w in data["warnings"]),
+      f"warnings {data['warnings']}")
+check(data["options"]["resistor_series"] == "E24" and data["options"]["base_emitter_v"] == 0.6,
+      f"options {data['options']}")
+
+# A report whose name holds a quote, a backslash, a control character and a byte that is no
+# UTF-8: the JSON stays valid, and the inputs are the report's.
+with tempfile.TemporaryDirectory() as folder:
+    name = os.path.join(os.fsencode(folder), b'mid "x\\y\x01\xff.txt')
+    with open(name, "wb") as f:
+        f.write(report_bytes(["25", "8", "7", "10"]))
+    result = subprocess.run([program, "--json", name], env=env, capture_output=True, timeout=60)
+    check(result.returncode == 0, f"report: exit {result.returncode}, {result.stderr!r}")
+    data = json.loads(result.stdout.decode("utf-8"))
+    check(data["inputs"]["source"] == "report", "report source")
+    check(data["inputs"]["texts"] == {"h21e": "25", "collector_current_ma": "8",
+                                      "output_voltage_v": "7", "pulse_frequency_khz": "10"},
+          f"report texts {data['inputs']['texts']}")
+    check(data["inputs"]["report"].endswith('mid "x\\y\x01\ufffd.txt'),
+          f"report path {data['inputs']['report']!r}")
+    check(data["parts"]["R1"] == 1600, "report parts")
+
+    # A report with a zero frequency: refused with the field's own message.
+    bad = os.path.join(folder, "bad.txt")
+    with open(bad, "wb") as f:
+        f.write(report_bytes(["25", "8", "7", "0"]))
+    result = run("--json", bad)
+    check(result.returncode == 1 and result.stdout == b"", f"bad report: exit {result.returncode}")
+    check("Частота генерируемых импульсов, кГц" in result.stderr.decode("utf-8"), "bad report message")
+
+    # A FIFO is refused at once.
+    fifo = os.path.join(folder, "fifo")
+    os.mkfifo(fifo)
+    result = run("--json", fifo)
+    check(result.returncode == 1 and "не обычный файл" in result.stderr.decode("utf-8"),
+          f"fifo: exit {result.returncode}, {result.stderr!r}")
+
+result = run("--json", "1", "8", "7", "10")
+check(result.returncode == 1 and result.stdout == b"", f"refused inputs: exit {result.returncode}")
+result = run("--json", "25", "8", "7")
+check(result.returncode == 2 and b"quellarin-check --help" in result.stderr,
+      f"bad usage: exit {result.returncode}")
+result = run("--help")
+check(result.returncode == 0 and result.stdout.startswith("Использование:".encode()), "--help")
+result = run("--version")
+check(result.returncode == 0 and result.stdout.startswith(b"quellarin-check (Quellarin) "), "--version")
+
+for failure in failures:
+    print("FAIL:", failure)
+sys.exit(1 if failures else 0)

@@ -1,0 +1,272 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sim/simulate.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "calc/design_equations.h"
+#include "tests/sim/expected_period.h"
+
+namespace quellarin::sim {
+namespace {
+
+std::string Fake(const char* name) {
+    return std::string(QUELLARIN_SIM_TEST_DATA) + "/fakes/" + name;
+}
+
+// The circuit that the main window designs from its four inputs (full stop as the separator),
+// with the output period predicted by the design check's formula.
+CircuitValues Design(const char* gain, const char* current, const char* voltage,
+                     const char* frequency, double cutoffTimes = 1) {
+    const DesignInputs inputs =
+        std::get<DesignInputs>(ValidateDesignInputs({gain, current, voltage, frequency}, "."));
+    const DesignResults results = ComputeDesignResults(inputs);
+    CircuitValues c{};
+    c.supplyVoltage = results.SupplyVoltage;
+    c.collectorResistance = results.CollectorResistance;
+    c.baseResistance = static_cast<double>(results.BaseResistance) * 1e3;
+    c.capacitance = static_cast<double>(results.Capacitance) * 1e-9;
+    c.gain = inputs.Gain;
+    c.cutoffFrequency = static_cast<double>(results.CutoffFrequency) * 1e3 * cutoffTimes;
+    c.expectedPeriod = testing::ExpectedPeriod(c.supplyVoltage, c.collectorResistance,
+                                               c.baseResistance, c.capacitance, c.gain);
+    return c;
+}
+
+CircuitValues MidDesign() {
+    return Design("25", "8", "7", "10");
+}
+
+// ---- The ways a run can go wrong, with fake simulators ----
+
+struct FailureCase {
+    const char* name;
+    const char* fake;
+    SimulationStatus status;
+    std::string message;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FailingSimulator : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailingSimulator, EndsWithOneClearMessage) {
+    const FailureCase& c = GetParam();
+    SimulationRequest request;
+    request.circuit = MidDesign();
+    request.ngspice = Fake(c.fake);
+    request.limits.timeLimit = std::chrono::milliseconds(1000);
+    request.limits.floodOutputBytes = 1024 * 1024;
+    const SimulationResult result = Simulate(request);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.message, c.message);
+    EXPECT_FALSE(result.measurements);
+    EXPECT_FALSE(result.netlist.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fakes, FailingSimulator,
+    ::testing::Values(
+        FailureCase{"Hangs", "hang.sh", SimulationStatus::Failed,
+                    "ngspice не закончил моделирование за 1 с и остановлен. Схема слишком трудна "
+                    "для моделирования за это время."},
+        FailureCase{"Crashes", "crash.sh", SimulationStatus::Failed,
+                    "ngspice завершился аварийно (сигнал 11, SIGSEGV)."},
+        FailureCase{"WritesGarbage", "garbage.sh", SimulationStatus::Failed,
+                    "Данные ngspice не начинаются с ожидаемых столбцов «time v(c1) v(c2) v(b1) "
+                    "v(b2)»."},
+        FailureCase{"Floods", "flood.sh", SimulationStatus::Failed,
+                    "ngspice вывел больше 1 МБ сообщений и остановлен."},
+        FailureCase{"WritesNoData", "silent.sh", SimulationStatus::Failed,
+                    "ngspice завершился (код 1), не записав данных. ngspice сообщил: «Error: no "
+                    "such device model»."}));
+
+TEST(Simulate, ReportsProgressAndARunCutShort) {
+    SimulationRequest request;
+    request.circuit = MidDesign();
+    request.circuit.expectedPeriod = 0.05;  // a stop time of 1 s, of which the fake reaches 0.5
+    request.ngspice = Fake("progress.sh");
+    std::vector<std::optional<double>> fractions;
+    request.progress = [&fractions](const SimulationProgress& p) {
+        EXPECT_GE(p.elapsedSeconds, 0);
+        fractions.push_back(p.fraction);
+    };
+    const SimulationResult result = Simulate(request);
+    EXPECT_EQ(result.status, SimulationStatus::Failed);
+    EXPECT_EQ(result.message, "ngspice остановился на 120 мс из 1 с.");
+    EXPECT_EQ(result.waveform.size(), 12u);
+    EXPECT_EQ(result.chart.time.size(), 12u);
+    ASSERT_FALSE(fractions.empty());
+    EXPECT_EQ(fractions.back(), 0.5);
+}
+
+TEST(Simulate, ARefusedDesignNeverStartsTheSimulator) {
+    SimulationRequest request;
+    request.circuit = MidDesign();
+    request.circuit.capacitance = 0;
+    request.ngspice = Fake("hang.sh");
+    const SimulationResult result = Simulate(request);
+    EXPECT_EQ(result.status, SimulationStatus::Refused);
+    EXPECT_EQ(result.message,
+              "Моделирование невозможно: ёмкость C1 и C2 — не положительное число.");
+    EXPECT_TRUE(result.netlist.empty());
+    EXPECT_EQ(result.elapsedSeconds, 0);
+}
+
+TEST(Simulate, AMissingSimulatorAndACancelledRunSaySo) {
+    SimulationRequest request;
+    request.circuit = MidDesign();
+    request.ngspice = "/nonexistent/ngspice";
+    const SimulationResult missing = Simulate(request);
+    EXPECT_EQ(missing.status, SimulationStatus::Failed);
+    EXPECT_TRUE(missing.message.starts_with("Не удалось запустить ngspice: /nonexistent/ngspice: "))
+        << missing.message;
+
+    const std::atomic<bool> cancel = true;
+    request.ngspice = Fake("hang.sh");
+    request.cancel = &cancel;
+    const SimulationResult cancelled = Simulate(request);
+    EXPECT_EQ(cancelled.status, SimulationStatus::Cancelled);
+    EXPECT_EQ(cancelled.message, "Моделирование отменено.");
+}
+
+// ---- The real ngspice (the Debian package, installed by scripts/setup.sh) ----
+
+SimulationResult RunNgspice(const CircuitValues& circuit) {
+    SimulationRequest request;
+    request.circuit = circuit;
+    const std::optional<std::string> ngspice = FindNgspice();
+    if (!ngspice) {
+        ADD_FAILURE() << "ngspice is not installed; bash scripts/setup.sh installs it";
+        return {};
+    }
+    request.ngspice = *ngspice;
+    return Simulate(request);
+}
+
+struct ExampleCase {
+    const char* name;
+    CircuitValues circuit;
+    double lowestRatio;  // simulated ÷ predicted output frequency
+    double highestRatio;
+};
+
+void PrintTo(const ExampleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Example : public ::testing::TestWithParam<ExampleCase> {};
+
+// The formula takes the conducting collector to stay where it jumped. At the edge of saturation,
+// where the design puts R2 = h21э·R1, it sinks during its half-period as the capacitor's share of
+// the base current dies away (mid example: from -0.04 V to -1.1 V), and the capacitor hands that
+// sag on to the other base, which reaches its threshold sooner. So the circuit runs faster than
+// the formula: 10–30 % with fast transistors (the design check's own runs with standard parts
+// found 9–28 %), never slower. With the cut-off frequency the design asks for, slow edges and a
+// smaller base swing move it further (the low example's 10.5 Hz transistors leave the bases
+// below 0 V and double the frequency), but still never below the formula.
+TEST_P(Example, RunsWhereThePhysicsSays) {
+    const ExampleCase& c = GetParam();
+    const SimulationResult result = RunNgspice(c.circuit);
+    ASSERT_EQ(result.status, SimulationStatus::Measured) << result.message;
+    const OutputMeasurements& m = *result.measurements;
+    const double ratio = m.frequency * c.circuit.expectedPeriod;
+    EXPECT_GE(ratio, c.lowestRatio);
+    EXPECT_LE(ratio, c.highestRatio);
+    EXPECT_GE(m.periods, 10);
+    // A symmetric circuit: the pulse near 0 V takes about half the period, a little more since
+    // the fall is an exponential and its middle comes late.
+    EXPECT_GT(m.dutyCycle, 0.48);
+    EXPECT_LT(m.dutyCycle, 0.6);
+    EXPECT_GT(m.swing, 0.9 * c.circuit.supplyVoltage);
+    EXPECT_LT(m.maxBaseVoltage, c.circuit.supplyVoltage);
+    EXPECT_TRUE(m.riseTime && m.fallTime);
+    EXPECT_GT(result.chart.time.size(), 50u);
+    EXPECT_LE(result.chart.time.size(), 4000u);
+    EXPECT_NEAR(result.chart.time.back() - result.chart.time.front(), 3.1 * m.period,
+                0.05 * m.period);
+    EXPECT_EQ(result.netlist,
+              BuildNetlist(c.circuit, std::get<SimulationPlan>(PlanSimulation(c.circuit, ","))));
+}
+
+// Fast transistors switch as the formula assumes: the base of the cut-off one is driven to
+// nearly +Uип, the reverse voltage that the design check warns about. The collector of the
+// transistor that turns off recharges the capacitor through its collector resistor, an
+// exponential with τ = R1·C whose 10–90 % time is 2.2·τ; the base that holds the capacitor's far
+// end is no perfect clamp at low voltages (the high example's 2.4 V), which stretches it by up to
+// two thirds. The transistor that turns on pulls its collector up far faster.
+TEST_P(Example, FastTransistorsDriveTheBaseNearTheSupply) {
+    CircuitValues circuit = GetParam().circuit;
+    circuit.cutoffFrequency *= 1000;
+    const SimulationResult result = RunNgspice(circuit);
+    ASSERT_EQ(result.status, SimulationStatus::Measured) << result.message;
+    const OutputMeasurements& m = *result.measurements;
+    const double ratio = m.frequency * circuit.expectedPeriod;
+    EXPECT_GE(ratio, 1.0);
+    EXPECT_LE(ratio, 1.35);
+    EXPECT_GT(m.maxBaseVoltage, 0.6 * circuit.supplyVoltage);
+    EXPECT_LT(m.maxBaseVoltage, circuit.supplyVoltage);
+    ASSERT_TRUE(m.riseTime && m.fallTime);
+    const double recharge = 2.2 * circuit.collectorResistance * circuit.capacitance;
+    EXPECT_GT(*m.fallTime, 0.8 * recharge);
+    EXPECT_LT(*m.fallTime, 1.8 * recharge);
+    EXPECT_LT(*m.riseTime, 0.1 * *m.fallTime);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, Example,
+    ::testing::Values(ExampleCase{"Low", Design("40", "15", "4.5", "0.002"), 1.0, 2.5},
+                      ExampleCase{"Mid", MidDesign(), 1.0, 2.5},
+                      ExampleCase{"High", Design("10", "1.2", "1.5", "490"), 1.0, 2.5}));
+
+// R2 = 8.6e13 Ω carries 14 pA; with ngspice's own GMIN every junction would leak 1 nA, and the
+// run showed a circuit 130 times too fast. Fast transistors: with the cut-off frequency this
+// design asks for (0.000525 Hz) a gain of 50,000 does not oscillate at all.
+TEST(RealNgspice, TheLargestBaseResistanceRunsAtThePredictedFrequency) {
+    CircuitValues circuit = Design("50000", "0.001", "1000", "0.0000001");
+    circuit.cutoffFrequency = 1e9;
+    ASSERT_GT(circuit.baseResistance, 8e13);
+    const SimulationResult result = RunNgspice(circuit);
+    ASSERT_EQ(result.status, SimulationStatus::Measured) << result.message;
+    EXPECT_NEAR(result.measurements->frequency * circuit.expectedPeriod, 1.0, 0.1);
+}
+
+// At the needed cut-off frequency, 26 MHz, a 7 pF coupling capacitor against 8 pF of junctions
+// cannot keep the circuit going.
+TEST(RealNgspice, ACircuitThatDoesNotOscillateSaysWhy) {
+    const SimulationResult result = RunNgspice(Design("25", "8", "7", "5000"));
+    ASSERT_EQ(result.status, SimulationStatus::NotMeasured) << result.message;
+    EXPECT_TRUE(result.message.starts_with("Выход не переключается")) << result.message;
+    EXPECT_NE(result.message.find("Ёмкость C1 и C2 (7,18 пФ) ненамного больше ёмкости переходов "
+                                  "транзистора (8 пФ)"),
+              std::string::npos)
+        << result.message;
+    EXPECT_FALSE(result.chart.time.empty());
+}
+
+// A vendor's model with a gain far above h21э saturates the transistors: the full swing, and
+// the formula's full-swing form within a few per cent (the design check measured 2 %).
+TEST(RealNgspice, AVendorModelRuns) {
+    std::ifstream file(std::string(QUELLARIN_SIM_TEST_DATA) + "/data/vendor_pnp.lib");
+    std::stringstream text;
+    text << file.rdbuf();
+    CircuitValues circuit = MidDesign();
+    circuit.transistor = std::get<TransistorModel>(ParseTransistorModel(text.str()));
+    const double gain = ModelParameterValue(*circuit.transistor, "BF", 0);
+    ASSERT_EQ(gain, 150);
+    circuit.expectedPeriod =
+        testing::ExpectedPeriod(circuit.supplyVoltage, circuit.collectorResistance,
+                                circuit.baseResistance, circuit.capacitance, gain);
+    const SimulationResult result = RunNgspice(circuit);
+    ASSERT_EQ(result.status, SimulationStatus::Measured) << result.message;
+    EXPECT_NEAR(result.measurements->frequency * circuit.expectedPeriod, 1.0, 0.05);
+    EXPECT_GT(result.measurements->swing, 0.99 * circuit.supplyVoltage);
+}
+
+}  // namespace
+}  // namespace quellarin::sim
