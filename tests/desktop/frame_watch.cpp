@@ -17,8 +17,8 @@
 // program after it. Override-redirect windows (menus, tooltips) are left out. The inside is
 // sampled every millisecond or so along two rows of pixels, a third and two thirds of the way
 // down the frame (a window manager's title bar stays above the first), for two seconds after
-// the map. A sample looks as the last one when no colour channel of any pixel differs by more
-// than a tenth of the scale: the smoothing of a drawing's edges may differ by a few levels.
+// the map. A sample looks as the last one when at most one pixel in fifty has another colour
+// (LooksAlike).
 //
 // Exit status: 0 watched; 1 bad usage or no display.
 
@@ -62,18 +62,27 @@ struct Watched {
     std::vector<Sample> samples;
 };
 
-constexpr int kLooksAlike = 25;
+// A pixel looks the same when no colour channel differs by more than a tenth of the scale: the
+// smoothing of a drawing's edges may differ by a few levels.
+constexpr int kSameColour = 25;
+// Two samples look alike when at most one pixel in fifty differs: a window that becomes active
+// after it is mapped draws its focus frame and caret then.
+constexpr std::size_t kOtherPixelsPer = 50;
 
 bool LooksAlike(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::abs(static_cast<unsigned char>(a[i]) - static_cast<unsigned char>(b[i])) >
-            kLooksAlike) {
-            return false;
+    std::size_t other = 0;
+    for (std::size_t pixel = 0; pixel + 4 <= a.size(); pixel += 4) {
+        for (std::size_t channel = pixel; channel < pixel + 3; ++channel) {
+            if (std::abs(static_cast<unsigned char>(a[channel]) -
+                         static_cast<unsigned char>(b[channel])) > kSameColour) {
+                ++other;
+                break;
+            }
         }
     }
-    return true;
+    return other * kOtherPixelsPer <= a.size() / 4;
 }
 
 template <typename Reply>
