@@ -175,7 +175,10 @@ void ShowDrawnWhenMapped(QWidget& window, xcb_connection_t* connection) {
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &std::free);
     if (!geometry || !TakesRgb32Pictures(connection, id, geometry->depth))
         return;
-    const QImage picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = window.devicePixelRatioF();
+    QImage picture((QSizeF(window.size()) * ratio).toSize(), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    window.render(&picture);
     if (picture.width() != geometry->width || picture.height() != geometry->height)
         return;
     const xcb_pixmap_t pixmap = xcb_generate_id(connection);
