@@ -83,26 +83,37 @@ SaveFileDialog::SaveFileDialog(QWidget* parent) : QFileDialog(parent) {
     }
 }
 
-void SaveFileDialog::FitColumns() {
-    auto* view = findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (view == nullptr)
-        return;
-    QHeaderView* header = view->header();
-    const auto* items = static_cast<const QAbstractItemView*>(view);
-    const int margins = ItemMargins(*view);
+// How much wider than the view's room the columns are, the room of a scroll bar kept for a long
+// folder; negative while they fit.
+int SaveFileDialog::Overflow(const QTreeView& view) {
+    return view.header()->length() + view.verticalScrollBar()->sizeHint().width() -
+           view.maximumViewportSize().width();
+}
+
+void SaveFileDialog::GrowColumns(QTreeView& view) {
+    QHeaderView* header = view.header();
+    const auto* items = static_cast<const QAbstractItemView*>(&view);
+    const int margins = ItemMargins(view);
     for (const Column column : {kSize, kType, kDate}) {
         int width = std::max(header->sectionSizeHint(column), items->sizeHintForColumn(column));
-        for (const QString& text : SampleTexts(column, view->locale()))
-            width = std::max(width, view->fontMetrics().horizontalAdvance(text) + margins);
+        for (const QString& text : SampleTexts(column, view.locale()))
+            width = std::max(width, view.fontMetrics().horizontalAdvance(text) + margins);
         if (width > header->sectionSize(column))
             header->resizeSection(column, width);
     }
-    // Names vary most: the name column grows to them as far as the view has room, so the other
-    // columns stay in sight.
-    const int room = view->viewport()->width() - header->length() + header->sectionSize(kName);
-    const int name = std::min(items->sizeHintForColumn(kName), room);
-    if (name > header->sectionSize(kName))
-        header->resizeSection(kName, name);
+}
+
+void SaveFileDialog::FitNames(QTreeView& view) {
+    // Names vary most: the name column grows to them as far as the view has room, and gives way
+    // to the other columns where it has not, down to the width Qt gives it, so that those stay
+    // in sight.
+    QHeaderView* header = view.header();
+    const int name = header->sectionSize(kName);
+    const int wanted =
+        std::max(name, static_cast<const QAbstractItemView&>(view).sizeHintForColumn(kName));
+    const int fitting = std::max(qtNameWidth_, std::min(wanted, name - Overflow(view)));
+    if (fitting != name)
+        header->resizeSection(kName, fitting);
 }
 
 void SaveFileDialog::showEvent(QShowEvent* event) {
@@ -113,38 +124,33 @@ void SaveFileDialog::showEvent(QShowEvent* event) {
     opened_ = true;
     // Room for names of forty characters, twice the report's own, before the folder is read.
     QHeaderView* header = view->header();
-    const int qtNameWidth = header->sectionSize(kName);
-    const int nameRoom = kNameCharacters * view->fontMetrics().averageCharWidth() +
-                         view->iconSize().width() + ItemMargins(*view);
-    if (nameRoom > header->sectionSize(kName))
-        header->resizeSection(kName, nameRoom);
-    FitColumns();
-    // Each folder read may bring longer texts: the columns grow to them.
-    if (auto* files = findChild<QFileSystemModel*>())
-        connect(files, &QFileSystemModel::directoryLoaded, this, &SaveFileDialog::FitColumns);
-
-    // How much wider than the view the columns are, room for a scroll bar included.
-    const auto overflow = [view, header] {
-        return header->length() + view->verticalScrollBar()->sizeHint().width() -
-               view->viewport()->width();
-    };
+    qtNameWidth_ = header->sectionSize(kName);
+    header->resizeSection(
+        kName, std::max(qtNameWidth_, kNameCharacters * view->fontMetrics().averageCharWidth() +
+                                          view->iconSize().width() + ItemMargins(*view)));
+    GrowColumns(*view);
     // The dialog is laid out but not yet on the screen: it is widened now, about its middle, as
     // it was placed in the middle of its window, so that all the columns are in sight.
-    if (overflow() <= 0)
-        return;
-    const QRect screenArea = screen()->availableGeometry();
-    const int wider = std::min(width() + overflow(), screenArea.width());
-    const QRect frame = frameGeometry();
-    const int frameWidth = frame.width() - width() + wider;
-    const int left = std::clamp(frame.left() - (wider - width()) / 2, screenArea.left(),
-                                std::max(screenArea.left(), screenArea.right() + 1 - frameWidth));
-    move(left, frame.top());
-    resize(wider, height());
-    // Where the screen is too narrow for that, the names give way to the other columns, down to
-    // the width Qt gives them.
-    if (overflow() > 0)
-        header->resizeSection(kName,
-                              std::max(header->sectionSize(kName) - overflow(), qtNameWidth));
+    if (const int missing = Overflow(*view); missing > 0) {
+        const QRect screenArea = screen()->availableGeometry();
+        const int wider = std::min(width() + missing, screenArea.width());
+        const QRect frame = frameGeometry();
+        const int frameWidth = frame.width() - width() + wider;
+        const int left =
+            std::clamp(frame.left() - (wider - width()) / 2, screenArea.left(),
+                       std::max(screenArea.left(), screenArea.right() + 1 - frameWidth));
+        move(left, frame.top());
+        resize(wider, height());
+    }
+    // Where the screen is too narrow for that, the names give way.
+    FitNames(*view);
+    // Each folder read may bring longer texts: the columns grow to them.
+    if (auto* files = findChild<QFileSystemModel*>()) {
+        connect(files, &QFileSystemModel::directoryLoaded, this, [this, view] {
+            GrowColumns(*view);
+            FitNames(*view);
+        });
+    }
 }
 
 QString SaveFileDialog::ChosenFile() const {

@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QString>
 
+class QTreeView;
+
 namespace quellarin {
 
 // The save dialog. It differs from Qt's own in two ways:
@@ -33,11 +35,17 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // How much wider than the room of `view` its columns are; negative while they fit.
+    static int Overflow(const QTreeView& view);
     // Widens the size, type and date columns of the detail view to what they show.
-    void FitColumns();
+    static void GrowColumns(QTreeView& view);
+    // Fits the name column to the names and to the room the other columns leave.
+    void FitNames(QTreeView& view);
 
     QString chosen_;
     bool opened_ = false;
+    // The width Qt gives the name column, the least it is given.
+    int qtNameWidth_ = 0;
 };
 
 }  // namespace quellarin
