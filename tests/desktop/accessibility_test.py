@@ -19,7 +19,7 @@ import time
 import pyatspi
 
 from atspi_support import (WINDOW_HINT, application, check, descendants, failures,
-                           labelled_by, listen_while, main_window, status_text, wait_for)
+                           find_main_window, labelled_by, listen_while, status_text, wait_for)
 
 INPUT_CAPTIONS = [
     "Значения h21э транзисторов VT1 и VT2",
@@ -179,18 +179,13 @@ def check_about(app):
 def main(program):
     process = subprocess.Popen([program], stderr=subprocess.DEVNULL)
     try:
-        app = wait_for(application)
-        check(app is not None, "the program appears on the accessibility bus as Quellarin")
-        if app is None:
-            return
-        window = wait_for(lambda: main_window(app))
-        check(window is not None, "its main window is named by its caption")
+        window = find_main_window("as Quellarin")
         if window is None:
             return
         check_names(window)
         check_results(window)
         check_menu_bar_hints(window)
-        check_about(app)
+        check_about(application())
     finally:
         process.terminate()
         process.wait(timeout=10)

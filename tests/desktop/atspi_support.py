@@ -58,6 +58,16 @@ def main_window(app):
     return None
 
 
+def find_main_window(where):
+    """Waits for the program to appear on the accessibility bus and for its main window, and
+    checks both; gives the window, or None."""
+    app = wait_for(application)
+    check(app is not None, f"the program appears on the accessibility bus {where}")
+    window = wait_for(lambda: main_window(app)) if app is not None else None
+    check(window is not None, "its main window is named by its caption")
+    return window
+
+
 def status_text(window):
     bars = [n for n in descendants(window) if n.getRole() == pyatspi.ROLE_STATUS_BAR]
     return bars[0].name if bars else None

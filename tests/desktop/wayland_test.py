@@ -16,8 +16,8 @@ import subprocess
 
 import pyatspi
 
-from atspi_support import (application, check, descendants, failures, labelled_by,
-                           main_window, wait_for)
+from atspi_support import (application, check, descendants, failures, find_main_window,
+                           labelled_by, wait_for)
 
 ABOUT_CAPTION = "О программе"
 FIRST_RESULT = "Граничная частота транзисторов VT1 и VT2, кГц"
@@ -63,16 +63,11 @@ def main(program):
     errors = tempfile.TemporaryFile()
     process = subprocess.Popen([program], stderr=errors)
     try:
-        app = wait_for(application)
-        check(app is not None, "the program appears on the accessibility bus under Wayland")
-        if app is None:
-            return
-        window = wait_for(lambda: main_window(app))
-        check(window is not None and
-              wait_for(lambda: window.getState().contains(pyatspi.STATE_SHOWING)),
-              "its main window is shown")
+        window = find_main_window("under Wayland")
         if window is None:
             return
+        check(wait_for(lambda: window.getState().contains(pyatspi.STATE_SHOWING)),
+              "its main window is shown")
         print("     main window:", size(window))
         check(size(window) == (640, 247), "at its fixed size, 640 × 247 inside its frame")
 
