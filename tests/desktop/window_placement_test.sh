@@ -93,10 +93,12 @@ run() {  # run SCALE SLACK
   done
   check "About window opened at $1×" yes "$([[ -n "$about" ]] && echo yes || echo no)"
   sleep 2.5
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  # The watch ends before the program does: a window manager may move a frame as it lets go of
+  # a window that is going.
   kill -TERM "$watcher"
   wait "$watcher" || true
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
   check_window "main window at $1×" 1 "$log" "$2"
   check_window "About window at $1×" 2 "$log" "$2"
   rm -f "$log"
