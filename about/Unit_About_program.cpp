@@ -13,10 +13,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTime>
 #include <QTimer>
 
+#include <algorithm>
 #include <variant>
 #include <vector>
 
@@ -53,6 +55,32 @@ QPalette WhiteWindowPalette(QPalette palette) {
     palette.setColor(QPalette::Window, Qt::white);
     return palette;
 }
+
+// A read-only memo that a keyboard and a screen reader can read: the caret shows and moves with
+// the arrow keys (the view follows it), so a screen reader reads the line under it, and the box
+// with the focus is framed in the highlight colour, so the user sees which box the keys move in.
+// Its text can be selected and copied but not changed.
+class Memo : public QPlainTextEdit {
+public:
+    explicit Memo(QWidget* parent) : QPlainTextEdit(parent) {
+        setReadOnly(true);
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        // The frame round the text is painted here, the text itself in the viewport.
+        const bool handled = QPlainTextEdit::event(event);
+        if (event->type() == QEvent::Paint && hasFocus()) {
+            QPainter painter(this);
+            painter.setPen(palette().color(QPalette::Highlight));
+            painter.setBrush(Qt::NoBrush);
+            for (int line = 0; line < std::min(2, frameWidth()); ++line)
+                painter.drawRect(rect().adjusted(line, line, -1 - line, -1 - line));
+        }
+        return handled;
+    }
+};
 
 QFont TimesNewRoman(int pixelSize) {
     QFont font(QStringLiteral("Times New Roman"));
@@ -186,17 +214,24 @@ QWidget* MakeControl(const AboutControlDesign& design, T& window) {
         case AboutKind::Arrow: {
             auto* arrow = new ClickablePicture(design.text, &window);
             arrow->setCursor(Qt::PointingHandCursor);
+            // A picture has no words of its own for a screen reader: it reads what it does.
+            arrow->setAccessibleName(design.toolTip);
             QObject::connect(arrow, &ClickablePicture::clicked, &window, design.click);
             return window.*std::get<Member<ClickablePicture>>(design.member) = arrow;
         }
         case AboutKind::Memo: {
-            auto* memo = new QPlainTextEdit(&window);
-            memo->setReadOnly(true);
+            auto* memo = new Memo(&window);
             memo->setTabChangesFocus(true);
             memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
             memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             memo->setPlainText(design.text);
+            // A screen reader names each box by its heading, the first line: "О программе",
+            // "Системные требования".
+            QString heading = design.text.section(u'\n', 0, 0).trimmed();
+            if (heading.endsWith(u'.'))
+                heading.chop(1);
+            memo->setAccessibleName(heading);
             return window.*std::get<Member<QPlainTextEdit>>(design.member) = memo;
         }
         case AboutKind::Clock: {

@@ -6,6 +6,7 @@
 #include "app/Unit_Quellarin.h"
 #include "app/dialogs.h"
 #include "generated/build_config.h"
+#include "widgets/fixed_window.h"
 #include "widgets/start_up.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     quellarin::QtDialogs dialogs;
     try {
         quellarin::SetUpApplication();
+        quellarin::KeepFixedWindowsUnmaximised();
         QApplication::setApplicationVersion(QString::fromLatin1(quellarin::kVersion));
         QGuiApplication::setDesktopFileName(QString::fromLatin1(quellarin::kApplicationId));
 

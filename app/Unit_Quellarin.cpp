@@ -11,12 +11,14 @@
 #include "generated/build_config.h"
 #include "report/report.h"
 #include "report/report_file.h"
+#include "widgets/announcement.h"
 #include "widgets/help_file.h"
 #include "widgets/input_field.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -73,6 +75,8 @@ TQuellarin::TQuellarin(Dialogs& dialogs, QWidget* parent)
             [this] { MainMenu1->setActiveAction(Menu_Calculation->menuAction()); });
 
     statusHints_ = std::make_unique<StatusHints>(*this, *StatusBar1);
+    resultsNotice_ = new Announcement(GroupBox2);
+    resultsNotice_->setObjectName(QStringLiteral("ResultsNotice"));
 }
 
 TQuellarin::~TQuellarin() = default;
@@ -80,10 +84,9 @@ TQuellarin::~TQuellarin() = default;
 void TQuellarin::ResetResultLabels() {
     for (QLabel* label : ResultLabels())
         label->hide();
-    for (QLabel* label : ResultLabels()) {
-        label->setText(QStringLiteral("0"));
-        FitLabel(*label);
-    }
+    resultsNotice_->Withdraw();
+    for (QLabel* label : ResultLabels())
+        SetResultText(*label, QStringLiteral("0"));
 }
 
 std::array<std::string, 4> TQuellarin::FieldTexts() {
@@ -104,14 +107,17 @@ std::string TQuellarin::DecimalSeparator() {
 }
 
 void TQuellarin::SetResultCaption(std::size_t index, const std::string& text) {
-    QLabel* label = ResultLabels().at(index);
-    label->setText(QString::fromStdString(text));
-    FitLabel(*label);
+    SetResultText(*ResultLabels().at(index), QString::fromStdString(text));
 }
 
 void TQuellarin::ShowResultLabels() {
-    for (QLabel* label : ResultLabels())
+    QStringList readings{GroupBox2->accessibleName()};
+    for (QLabel* label : ResultLabels()) {
         label->show();
+        readings << label->accessibleName();
+    }
+    // The results appear without a word and out of the Tab order: a screen reader is told.
+    resultsNotice_->Announce(readings.join(QStringLiteral(". ")));
 }
 
 void TQuellarin::ShowMessage(const std::string& text) {

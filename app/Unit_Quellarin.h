@@ -22,6 +22,7 @@
 
 namespace quellarin {
 
+class Announcement;
 class Dialogs;
 class SaveFileDialog;
 class StatusHints;
@@ -82,6 +83,8 @@ private:
     // no name that leads back to it.
     const QString startFolder_;
     std::unique_ptr<StatusHints> statusHints_;
+    // Tells a screen reader that the results have appeared, with what they read.
+    Announcement* resultsNotice_ = nullptr;
 };
 
 }  // namespace quellarin

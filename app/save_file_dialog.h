@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QString>
 
+class QTreeView;
+
 namespace quellarin {
 
 // The save dialog. It differs from Qt's own in two ways:
@@ -15,6 +17,11 @@ namespace quellarin {
 //    list of names, so that `my"b.txt` would save to `b.txt`.
 //  - Icons and file types come from the names alone. Qt's default looks into a file whose name
 //    says nothing, and reading a special file such as /proc/kmsg blocks the dialog.
+//  - The size, type and date of a file read in full. Qt's widget dialog sizes those columns for
+//    short English texts ("128.88 GB", "mp3Folder"), which cuts the Russian ones ("900 байты",
+//    "Текстовый документ", "15.12.2025 14:29"); they are made wide enough for the texts they
+//    show, and the dialog opens wide enough for its columns.
+// The desktop's own dialog (GTK's, under its platform theme) is left as it is.
 class SaveFileDialog : public QFileDialog {
 public:
     explicit SaveFileDialog(QWidget* parent);
@@ -24,8 +31,21 @@ public:
 
     void accept() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // How much wider than the room of `view` its columns are; negative while they fit.
+    static int Overflow(const QTreeView& view);
+    // Widens the size, type and date columns of the detail view to what they show.
+    static void GrowColumns(QTreeView& view);
+    // Fits the name column to the names and to the room the other columns leave.
+    void FitNames(QTreeView& view);
+
     QString chosen_;
+    bool opened_ = false;
+    // The width Qt gives the name column, the least it is given.
+    int qtNameWidth_ = 0;
 };
 
 }  // namespace quellarin

@@ -94,6 +94,16 @@ bool StatusHints::eventFilter(QObject* watched, QEvent* event) {
             bar_.showMessage(hint);
             return true;
         }
+        case QEvent::Show: {
+            // A menu of the bar opens with its title highlighted, however it was opened: by a
+            // click, from the keyboard, or by sliding onto its title from another open menu. In
+            // the slide the old menu is closed, and the title's hint sent, before the new menu
+            // opens, so the hint alone would pass for a title merely pointed at.
+            const auto* menu = qobject_cast<const QMenu*>(watched);
+            if (menu != nullptr && window_.menuBar()->actions().contains(menu->menuAction()))
+                bar_.showMessage(menu->menuAction()->statusTip());
+            break;
+        }
         case QEvent::Enter: {
             // Entering a control without a hint of its own sends nothing: show its enclosing one.
             // The menu bar counts as a control here: over its bare part the window's hint stands.

@@ -8,7 +8,7 @@
 // has one, down to the window's own. A menu-bar title that the pointer merely rests on opens
 // nothing and leaves the window's hint. While a menu is open only the menus speak: the
 // highlighted item's hint stays until another item (or a separator, which empties the bar) is
-// highlighted.
+// highlighted, and a menu of the bar opens with its title's hint.
 
 #include <QObject>
 

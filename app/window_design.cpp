@@ -7,6 +7,7 @@
 #include "calc/result_captions.h"
 #include "widgets/fixed_window.h"
 #include "widgets/input_field.h"
+#include "widgets/menu_bar.h"
 #include "widgets/svg_picture.h"
 #include "widgets/window_look.h"
 
@@ -17,7 +18,6 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QRect>
 #include <QStatusBar>
 
@@ -235,9 +235,7 @@ QWidget* MakeControl(const ControlDesign& design, QWidget* parent, C& made) {
             if (design.kind == ControlKind::Result) {
                 label->hide();
                 label->setToolTip(design.hint);
-                // A screen reader reads the number as the label's name and finds it by its
-                // caption.
-                label->setAccessibleDescription(design.hint);
+                SetResultText(*label, design.text);
             }
             return made.*std::get<Member<QLabel>>(design.member) = label;
         }
@@ -283,11 +281,9 @@ void BuildControls(QMainWindow& window, QWidget& client, WindowCommands* command
 }
 
 void BuildMenu(QMainWindow& window, WindowCommands* commands, C& made) {
-    QMenuBar* bar = window.menuBar();
+    auto* bar = new MenuBar(&window);
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    auto* barStyle = new MenuBarStyle;
-    barStyle->setParent(bar);
-    bar->setStyle(barStyle);
+    window.setMenuBar(bar);
     made.MainMenu1 = bar;
 
     for (const MenuItemDesign& design : MenuTable()) {
@@ -327,6 +323,20 @@ void BuildMenu(QMainWindow& window, WindowCommands* commands, C& made) {
 
 void FitLabel(QLabel& label) {
     label.resize(label.sizeHint().width(), kRowHeight);
+}
+
+QString ResultReading(const QString& caption, const QString& value) {
+    const qsizetype comma = caption.lastIndexOf(QStringLiteral(", "));
+    if (comma < 0)
+        return caption + QStringLiteral(": ") + value;
+    return caption.first(comma) + QStringLiteral(": ") + value + u' ' + caption.sliced(comma + 2);
+}
+
+void SetResultText(QLabel& result, const QString& text) {
+    result.setText(text);
+    FitLabel(result);
+    // A bare number means nothing to a screen reader that comes upon it.
+    result.setAccessibleName(ResultReading(result.toolTip(), text));
 }
 
 MainWindowControls BuildMainWindow(QMainWindow& window, WindowCommands* commands) {

@@ -87,6 +87,15 @@ extern const QString kMainWindowCaption;
 // A label of the window is as wide as its text and one row high.
 void FitLabel(QLabel& label);
 
+// What a screen reader reads for a result: its caption, a colon, its value and the unit, as the
+// report's line says it ("Граничная частота транзисторов VT1 и VT2: 52,5 кГц"). `caption` ends
+// in a comma and the unit, as the result captions do.
+QString ResultReading(const QString& caption, const QString& value);
+
+// Gives a result label (Label10 to Label14) its text, its width and the name a screen reader
+// reads (ResultReading of its hint, which is its caption, and the text).
+void SetResultText(QLabel& result, const QString& text);
+
 // Gives `window` the design: caption, icon, font, fixed size and border, the controls, the
 // status bar and the menu, and hands back what it made. Each menu item and input field runs its
 // command on `commands`; with nullptr they run nothing.

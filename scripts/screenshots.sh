@@ -3,10 +3,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Renders PNG screenshots of Quellarin under Xvfb with the openbox window manager at 1× and 2×
 # scale: the main window with the results of the mid-frequency example, a menu-bar title under
-# the pointer, each menu open (and the examples submenu), and the About window. Given
-# quellarin-check, the check window instead, on the screens it must fit (1366 × 768 and
-# 1280 × 1024 at 1×, 2560 × 1440 and 2560 × 2048 at 2×): the mid-frequency example, an input it
-# refuses, and the simulation tab after the mid example has been simulated.
+# the pointer, the menu bar in keyboard mode, each menu open (and the examples submenu), the save
+# dialog and the About window. Given quellarin-check, the check window instead, on the screens it
+# must fit (1366 × 768 and 1280 × 1024 at 1×, 2560 × 1440 and 2560 × 2048 at 2×): the
+# mid-frequency example, an input it refuses, and the simulation tab after the mid example has
+# been simulated.
 # Usage: scripts/screenshots.sh [PROGRAM] [OUTDIR] [light|dark]
 # "dark" runs the program under GTK's Adwaita dark theme through Qt's GTK platform theme
 # (Debian packages qt6-gtk-platformtheme and gnome-themes-extra).
@@ -59,9 +60,8 @@ if [[ "$(basename "$program")" == quellarin-check ]]; then
     QT_SCALE_FACTOR=$scale "$program" $inputs 2>/dev/null &
     pid=$!
     xdotool search --sync --onlyvisible --pid "$pid" >/dev/null 2>&1 || true
-    sleep 2
+    sleep 2.5
     # The whole screen, to show how the window fits it.
-    sleep 0.5
     import -window root "$out/$name-$size-${scale}x-$theme.png"
     echo "$out/$name-$size-${scale}x-$theme.png"
     kill "$pid"
@@ -82,8 +82,11 @@ for scale in 1 2; do
   xdotool mousemove --window "$window" $((95 * scale)) $((10 * scale))
   shot "title-pointed-${scale}x"
   xdotool mousemove 0 0
-  # Alt alone puts the menu bar in keyboard mode; Down opens a menu, Right the next one.
-  press alt Down
+  # Alt alone puts the menu bar in keyboard mode, its first title highlighted; Down opens the
+  # menu, Right the next one.
+  press alt
+  shot "menu-keyboard-mode-${scale}x"
+  press Down
   shot "menu-calculation-${scale}x"
   press Right
   shot "menu-options-${scale}x"
@@ -91,7 +94,10 @@ for scale in 1 2; do
   shot "menu-examples-${scale}x"
   press Escape Escape Escape alt Right Right Down
   shot "menu-information-${scale}x"
-  press Escape Escape Escape ctrl+F1
+  press Escape Escape Escape ctrl+s
+  sleep 1
+  shot "save-${scale}x"
+  press Escape ctrl+F1
   sleep 1.2
   shot "about-${scale}x"
   kill "$pid"

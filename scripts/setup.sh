@@ -22,7 +22,9 @@ packages=(
   # window manager's frame through xcb
   xvfb xauth xdotool x11-apps x11-utils imagemagick libx11-dev libxcb1-dev openbox
   # screen-reader tests: the accessibility bus and its Python client
-  at-spi2-core dbus-x11 python3-pyatspi
+  at-spi2-core dbus-x11 dbus-bin python3-pyatspi
+  # the program under a Wayland compositor: Weston and Qt's Wayland platform
+  weston qt6-wayland
   # desktop-file and AppStream checks; every file's copyright and licence
   desktop-file-utils appstream reuse git
   # the Debian package (debian/): dpkg-buildpackage, debhelper, lintian

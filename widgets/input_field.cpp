@@ -3,6 +3,8 @@
 
 #include "widgets/input_field.h"
 
+#include "widgets/window_look.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -12,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -234,6 +237,12 @@ bool InputField::event(QEvent* event) {
         }
     }
     return QLineEdit::event(event);
+}
+
+void InputField::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    QPainter painter(this);
+    DrawFieldEdgeOnDarkWindow(painter, *this);
 }
 
 void InputField::keyPressEvent(QKeyEvent* event) {

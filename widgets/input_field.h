@@ -20,6 +20,9 @@
 // Del alone is the window's clear command, not a deletion in the field: a line edit would claim
 // it before any shortcut. Shift+Del and Ctrl+Del keep their meaning here.
 //
+// Under a window darker than its text the field draws an edge that stands out from the window
+// (DrawFieldEdgeOnDarkWindow); under a light one it looks as the style draws it.
+//
 // Texts up to kLongText characters are the line edit's own, untouched. textChanged and
 // textEdited come with every change of the whole text; the text they carry may be only the part
 // on show, so read text().
@@ -60,6 +63,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QFile>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -87,21 +88,35 @@ SvgPicture::SvgPicture(QString resource, QWidget* parent, Ink ink)
 SvgPicture::~SvgPicture() = default;
 
 void SvgPicture::paintEvent(QPaintEvent* /*event*/) {
-    if (ink_ == Ink::WindowText) {
-        const QColor ink = palette().color(QPalette::WindowText);
-        if (!renderer_ || ink != rendererInk_) {
-            renderer_ = std::make_unique<QSvgRenderer>(InkedSvg(resource_, ink));
-            rendererInk_ = ink;
-        }
-    } else if (!renderer_) {
-        renderer_ = std::make_unique<QSvgRenderer>(resource_);
+    const QColor ink = ink_ == Ink::WindowText ? palette().color(QPalette::WindowText) : QColor();
+    const QColor background = palette().color(QPalette::Window);
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (drawn_.size() != pixels || drawn_.devicePixelRatio() != ratio || ink != drawnInk_ ||
+        background != drawnBackground_) {
+        Draw(ink, background, ratio);
     }
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), drawn_);
+}
+
+void SvgPicture::Draw(const QColor& ink, const QColor& background, qreal ratio) {
+    if (!renderer_ || ink != drawnInk_) {
+        renderer_ = ink_ == Ink::WindowText
+                        ? std::make_unique<QSvgRenderer>(InkedSvg(resource_, ink))
+                        : std::make_unique<QSvgRenderer>(resource_);
+    }
+    drawnInk_ = ink;
+    drawnBackground_ = background;
+    drawn_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+    drawn_.setDevicePixelRatio(ratio);
+    drawn_.fill(background);
     if (!renderer_->isValid())
         return;
     const QSize natural = renderer_->defaultSize();
     const QRect target(QPoint((width() - natural.width()) / 2, (height() - natural.height()) / 2),
                        natural);
-    QPainter painter(this);
+    QPainter painter(&drawn_);
     renderer_->render(&painter, target);
 }
 

@@ -3,9 +3,12 @@
 
 #pragma once
 
-// A picture drawn from an SVG resource, centred in its box, over the parent's background. The
-// drawing is vector all the way, so it stays sharp at any scale; nothing is parsed until the
-// widget is first painted.
+// A picture drawn from an SVG resource, centred in its box, on the window's background colour. It
+// is drawn from the vectors at the screen's scale, so it stays sharp at any scale; nothing is
+// parsed until the widget is first painted. The drawing is kept and painted as it is until the
+// size, the scale or a colour changes: the first drawing of the picture's lettering is smoothed
+// a shade differently from later ones, and a window drawn before it is shown must not look
+// otherwise once it is.
 //
 // A line drawing is drawn in black (#000000) in its SVG source. Drawn with `Ink::WindowText`,
 // that black becomes the palette's window-text colour: the same picture on a light desktop
@@ -14,6 +17,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QIcon>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -49,10 +53,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Draws the picture in `ink` over `background` into drawn_, at `ratio` device pixels a pixel.
+    void Draw(const QColor& ink, const QColor& background, qreal ratio);
+
     QString resource_;
     Ink ink_;
     std::unique_ptr<QSvgRenderer> renderer_;
-    QColor rendererInk_;
+    // The picture as drawn last, with what it was drawn in; painted as it is until one changes.
+    QImage drawn_;
+    QColor drawnInk_;
+    QColor drawnBackground_;
 };
 
 }  // namespace quellarin

@@ -10,6 +10,7 @@
 #include <qdrawutil.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace quellarin {
@@ -24,6 +25,32 @@ QString Caption(const QStyleOptionMenuItem& item) {
     return QString(item.text).remove(u'&');
 }
 
+// The relative luminance of an sRGB colour, from 0 (black) to 1 (white).
+double Luminance(const QColor& colour) {
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
+           0.0722 * linear(rgb.blueF());
+}
+
+// The first colour on the way from `from` to `toward` that stands out from `window` by
+// kEdgeContrast; `toward` itself if none does.
+QColor EdgeColour(const QColor& from, const QColor& toward, const QColor& window) {
+    constexpr int kSteps = 64;
+    for (int step = 0; step <= kSteps; ++step) {
+        const double t = double(step) / kSteps;
+        const QColor colour =
+            QColor::fromRgbF(float(from.redF() + (toward.redF() - from.redF()) * t),
+                             float(from.greenF() + (toward.greenF() - from.greenF()) * t),
+                             float(from.blueF() + (toward.blueF() - from.blueF()) * t));
+        if (ContrastRatio(colour, window) >= kEdgeContrast)
+            return colour;
+    }
+    return toward;
+}
+
 bool CloseTo(const QColor& a, const QColor& b) {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
                std::abs(a.blue() - b.blue()) <
@@ -31,6 +58,29 @@ bool CloseTo(const QColor& a, const QColor& b) {
 }
 
 }  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double first = Luminance(a);
+    const double second = Luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+void DrawFieldEdgeOnDarkWindow(QPainter& painter, const QWidget& field) {
+    const QPalette& palette = field.palette();
+    const QColor window = palette.color(QPalette::Window);
+    const QColor text = palette.color(QPalette::WindowText);
+    if (window.lightness() >= text.lightness())
+        return;
+    const QColor from = field.hasFocus() ? palette.color(QPalette::Highlight) : window;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(EdgeColour(from, text, window));
+    painter.setBrush(Qt::NoBrush);
+    // The same rounded outline that Qt's own styles draw round a line edit, on the pixel grid.
+    painter.translate(0.5, 0.5);
+    painter.drawRoundedRect(QRectF(field.rect()).adjusted(0, 0, -1, -1), 2, 2);
+    painter.restore();
+}
 
 void CaptionedGroupBox::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
@@ -46,9 +96,19 @@ void CaptionedGroupBox::paintEvent(QPaintEvent* /*event*/) {
 
 void MenuBarStyle::drawControl(ControlElement element, const QStyleOption* option,
                                QPainter* painter, const QWidget* widget) const {
-    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-    if (element != CE_MenuBarItem || item == nullptr || item->icon.isNull()) {
+    const auto* given = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element != CE_MenuBarItem || given == nullptr) {
         QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    QStyleOptionMenuItem shown = *given;
+    // The bar has the focus only in keyboard mode: its chosen title is drawn as an open menu's
+    // title is, so the user sees where the keys act.
+    if ((shown.state & State_Selected) && widget != nullptr && widget->hasFocus())
+        shown.state |= State_Sunken;
+    const QStyleOptionMenuItem* item = &shown;
+    if (item->icon.isNull()) {
+        QProxyStyle::drawControl(element, item, painter, widget);
         return;
     }
     // The platform style draws the title's background; picture and caption go on top. It is drawn

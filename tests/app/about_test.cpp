@@ -10,6 +10,7 @@
 #include "widgets/clickable_label.h"
 #include "widgets/clickable_picture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -114,6 +115,65 @@ TEST_F(AboutWindow, TabGoesFromTheFirstMemoToTheSecond) {
     QTest::keyClick(window.Memo_About_program_1, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), window.Memo_About_program_2);
     EXPECT_EQ(window.Memo_About_program_1->toPlainText().count(u'\t'), 0);
+}
+
+// How many pixels of the frame round `memo` (its outermost ring) have the highlight colour.
+int HighlightedFrame(QPlainTextEdit& memo) {
+    const QImage image = memo.grab().toImage();
+    const QRgb highlight = memo.palette().color(QPalette::Highlight).rgb();
+    int count = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        count += image.pixel(x, 0) == highlight ? 1 : 0;
+        count += image.pixel(x, image.height() - 1) == highlight ? 1 : 0;
+    }
+    for (int y = 1; y < image.height() - 1; ++y) {
+        count += image.pixel(0, y) == highlight ? 1 : 0;
+        count += image.pixel(image.width() - 1, y) == highlight ? 1 : 0;
+    }
+    return count;
+}
+
+// For the keyboard and a screen reader: each memo is named by its heading, the one with the focus
+// is framed in the highlight colour, and the caret shows and moves with the arrow keys, so a
+// screen reader reads the line under it. The text still cannot be changed.
+TEST_F(AboutWindow, MemosCanBeReadFromTheKeyboard) {
+    ASSERT_TRUE(testing::ShowActive(window));
+    QPlainTextEdit* first = window.Memo_About_program_1;
+    QPlainTextEdit* second = window.Memo_About_program_2;
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(first)->text(QAccessible::Name), "О программе");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(second)->text(QAccessible::Name),
+              "Системные требования");
+    for (ClickablePicture* arrow : {window.Image1_About_program, window.Image2_About_program}) {
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(arrow)->text(QAccessible::Name),
+                  "Закрыть окно");
+    }
+
+    ASSERT_TRUE(first->hasFocus());
+    const int wholeRing = 2 * (first->width() + first->height()) - 4;
+    EXPECT_EQ(HighlightedFrame(*first), wholeRing);
+    EXPECT_EQ(HighlightedFrame(*second), 0);
+    const QString before = first->toPlainText();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(first, Qt::Key_Down);
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(first)->textInterface();
+    ASSERT_NE(text, nullptr);
+    const int caret = text->cursorPosition();
+    EXPECT_GT(caret, 0);
+    int lineStart = 0;
+    int lineEnd = 0;
+    const QString line = text->textAtOffset(caret, QAccessible::LineBoundary, &lineStart, &lineEnd);
+    EXPECT_EQ(lineStart, caret);
+    EXPECT_FALSE(line.trimmed().isEmpty());
+    QTest::keyClicks(first, "xyz");
+    QTest::keyClick(first, Qt::Key_Delete);
+    EXPECT_EQ(first->toPlainText(), before);
+
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_TRUE(second->hasFocus());
+    EXPECT_EQ(HighlightedFrame(*first), 0);
+    EXPECT_EQ(HighlightedFrame(*second), wholeRing + 2 * (second->height() - first->height()));
+    QTest::keyClick(second, Qt::Key_Down);
+    EXPECT_GT(second->textCursor().position(), 0);
 }
 
 TEST_F(AboutWindow, MemosHoldTheirLines) {

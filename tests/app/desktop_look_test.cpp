@@ -8,9 +8,11 @@
 #include "about/Unit_About_program.h"
 #include "app/Unit_Quellarin.h"
 #include "tests/app/recording_dialogs.h"
+#include "tests/app/window_fixture.h"
 #include "widgets/clickable_label.h"
 #include "widgets/input_field.h"
 #include "widgets/svg_picture.h"
+#include "widgets/window_look.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -217,6 +219,57 @@ TEST(DarkTheme, WindowIconWaveTakesTheWindowTextColour) {
     }
 }
 
+TEST(Contrast, RatioAsTheAccessibilityGuidelinesReckonIt) {
+    EXPECT_DOUBLE_EQ(ContrastRatio(Qt::black, Qt::white), 21.0);
+    EXPECT_DOUBLE_EQ(ContrastRatio(Qt::white, Qt::black), 21.0);
+    EXPECT_DOUBLE_EQ(ContrastRatio(QColor(50, 50, 50), QColor(50, 50, 50)), 1.0);
+    // The guidelines' own example: #777777 on white is just under 4.5:1.
+    EXPECT_NEAR(ContrastRatio(QColor(0x77, 0x77, 0x77), Qt::white), 4.48, 0.01);
+}
+
+// Each field's edge, where no other field covers it, stands out from a dark window by at least
+// 3:1, with the focus and without; under a light window the style's edge is left alone.
+TEST(DarkTheme, FieldEdgesStandOutFromTheWindow) {
+    RecordingDialogs dialogs;
+    TQuellarin window(dialogs);
+    window.setPalette(DarkPalette());
+    ASSERT_TRUE(testing::ShowActive(window));
+    window.Edit1->setFocus();
+    ASSERT_TRUE(window.Edit1->hasFocus());
+    const QImage image = window.grab().toImage();
+    const QColor face = DarkPalette().color(QPalette::Window);
+    // The fields overlap by a row: a field's bottom edge is the next one's top.
+    for (InputField* field : window.Fields()) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        const QRect edge(field->mapTo(&window, QPoint(0, 0)), field->size());
+        const QPoint spots[] = {{edge.center().x(), edge.top()},
+                                {edge.left(), edge.center().y()},
+                                {edge.right(), edge.center().y()},
+                                {edge.left() + 10, edge.top()},
+                                {edge.right() - 10, edge.top()}};
+        for (const QPoint spot : spots) {
+            EXPECT_GE(ContrastRatio(image.pixelColor(spot), face), kEdgeContrast)
+                << spot.x() << "," << spot.y() << " "
+                << image.pixelColor(spot).name().toStdString();
+        }
+    }
+    const QRect last(window.Edit4->mapTo(&window, QPoint(0, 0)), window.Edit4->size());
+    EXPECT_GE(ContrastRatio(image.pixelColor(last.center().x(), last.bottom()), face),
+              kEdgeContrast);
+    // Inside, the face of the field itself is left as the style draws it.
+    EXPECT_LT(ContrastRatio(image.pixelColor(last.center()), face), 1.5);
+
+    window.setPalette(QPalette());
+    QImage light(window.Edit2->size(), QImage::Format_ARGB32_Premultiplied);
+    light.fill(Qt::white);
+    const QImage untouched = light;
+    {
+        QPainter painter(&light);
+        DrawFieldEdgeOnDarkWindow(painter, *window.Edit2);
+    }
+    EXPECT_EQ(light, untouched);
+}
+
 TEST(AboutLook, BevelShowsOnlyItsTopAndLeftShadowLines) {
     TAbout_program about(QUrl("https://quellarin.example"), {});
     const QImage image = about.grab().toImage();
@@ -281,6 +334,14 @@ TEST(ScreenReader, NamesAreTheCaptionsAndHints) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(window.Image1)->role(), QAccessible::Graphic);
     // Nothing visible changes: the group boxes still show their padded captions.
     EXPECT_EQ(window.GroupBox1->title(), "  Исходные данные  ");
+}
+
+TEST(ScreenReader, AResultReadsItsCaptionValueAndUnit) {
+    EXPECT_EQ(ResultReading("Граничная частота транзисторов VT1 и VT2, кГц", "52,5"),
+              "Граничная частота транзисторов VT1 и VT2: 52,5 кГц");
+    EXPECT_EQ(ResultReading("Сопротивления резисторов R2 и R3, кОм", "40"),
+              "Сопротивления резисторов R2 и R3: 40 кОм");
+    EXPECT_EQ(ResultReading("Без единицы", "7"), "Без единицы: 7");
 }
 
 }  // namespace

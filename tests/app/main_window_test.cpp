@@ -4,8 +4,10 @@
 #include "app/Unit_Quellarin.h"
 #include "tests/app/recording_dialogs.h"
 #include "tests/app/window_fixture.h"
+#include "widgets/announcement.h"
 #include "widgets/svg_picture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace quellarin {
@@ -214,6 +217,107 @@ TEST_F(MainWindow, F10OpensTheFirstMenuFromAField) {
     EXPECT_EQ(window->StatusBar1->currentMessage(), "Расчёт");
     window->Menu_Calculation->close();
     EXPECT_EQ(window->Edit3->text(), "0");
+}
+
+// How much of a menu-bar title, as the bar is drawn now, has the highlight colour.
+double HighlightedShare(QMenuBar& bar, QMenu& menu) {
+    const QImage image = bar.grab().toImage();
+    const QRect title = bar.actionGeometry(menu.menuAction());
+    const QRgb highlight = bar.palette().color(QPalette::Highlight).rgb();
+    int highlighted = 0;
+    for (int y = title.top(); y <= title.bottom(); ++y) {
+        for (int x = title.left(); x <= title.right(); ++x)
+            highlighted += image.pixel(x, y) == highlight ? 1 : 0;
+    }
+    return double(highlighted) / (title.width() * title.height());
+}
+
+// Alt alone, Alt then Right, or Esc from the menu that F10 opened, put the bar in keyboard mode:
+// the chosen title is highlighted. A key that moves along the bar or opens nothing, a digit here,
+// leaves keyboard mode and is typed into the field that had the focus.
+TEST_F(MainWindow, KeyboardModeOfTheMenuBarShowsItsTitleAndLosesNoKey) {
+    QMenuBar* bar = window->MainMenu1;
+    const auto alt = [this] {
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt, Qt::NoModifier);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> enter;
+        QMenu* chosen;
+    };
+    const Case cases[] = {
+        {"Alt alone", alt, window->Menu_Calculation},
+        {"Alt, then Right",
+         [&] {
+             alt();
+             Press(Qt::Key_Right);
+         },
+         window->Menu_Options},
+        {"Esc in the menu that F10 opened",
+         [this] {
+             Press(Qt::Key_F10);
+             ASSERT_TRUE(QTest::qWaitFor([this] { return window->Menu_Calculation->isVisible(); }));
+             QTest::keyClick(window->Menu_Calculation, Qt::Key_Escape);
+         },
+         window->Menu_Calculation},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->Edit2->setFocus();
+        window->Edit2->setText(QStringLiteral("8"));
+        ASSERT_EQ(HighlightedShare(*bar, *c.chosen), 0.0);
+        c.enter();
+        ASSERT_TRUE(bar->hasFocus());
+        ASSERT_FALSE(c.chosen->isVisible());
+        EXPECT_GT(HighlightedShare(*bar, *c.chosen), 0.5);
+        for (QMenu* other :
+             {window->Menu_Calculation, window->Menu_Options, window->Menu_The_information}) {
+            if (other != c.chosen) {
+                EXPECT_EQ(HighlightedShare(*bar, *other), 0.0);
+            }
+        }
+        Press(Qt::Key_5);
+        EXPECT_EQ(window->Edit2->text(), "85");
+        EXPECT_TRUE(window->Edit2->hasFocus());
+        EXPECT_EQ(HighlightedShare(*bar, *c.chosen), 0.0);
+    }
+}
+
+// After F9 each result is named by its caption and value, and a notification (which a screen
+// reader speaks as it appears) tells them all; a change of a field takes it away with them.
+TEST_F(MainWindow, ResultsAreNamedForAScreenReaderAndTheirAppearanceAnnounced) {
+    auto* notice = window->findChild<Announcement*>(QStringLiteral("ResultsNotice"));
+    ASSERT_NE(notice, nullptr);
+    QAccessibleInterface* announced = QAccessible::queryAccessibleInterface(notice);
+    ASSERT_NE(announced, nullptr);
+    EXPECT_EQ(announced->role(), QAccessible::Notification);
+    EXPECT_TRUE(announced->state().invisible);
+
+    Calculate({"25", "8", "7", "10"});
+    const QStringList readings = {
+        "Граничная частота транзисторов VT1 и VT2: " + Number("52,5") + " кГц",
+        "Ёмкости конденсаторов С1 и С2: " + Number("3,59") + " нФ",
+        "Напряжение источника питания Uип: " + Number("9,0") + " В",
+        "Сопротивления резисторов R1 и R4: 1607 Ом",
+        "Сопротивления резисторов R2 и R3: 40 кОм",
+    };
+    const auto labels = window->ResultLabels();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        ASSERT_TRUE(labels[i]->isVisible());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(labels[i])->text(QAccessible::Name),
+                  readings[int(i)]);
+    }
+    EXPECT_FALSE(announced->state().invisible);
+    EXPECT_EQ(announced->text(QAccessible::Name),
+              QStringLiteral("Результаты расчёта. ") + readings.join(QStringLiteral(". ")));
+    // It takes no room and leaves the pointer to what lies under it.
+    EXPECT_TRUE(notice->size().isEmpty());
+    EXPECT_TRUE(notice->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    QTest::keyClick(window->Edit4, Qt::Key_5);
+    EXPECT_TRUE(announced->state().invisible);
+    EXPECT_FALSE(labels[0]->isVisible());
 }
 
 TEST_F(MainWindow, MenuAsDesigned) {

@@ -15,12 +15,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -498,6 +500,38 @@ TEST_F(SavingWithTheRealDialog, AddsTheDefaultExtension) {
     EXPECT_TRUE(sawDialog);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"multivibrator.txt"}));
     EXPECT_EQ(Read(folder.filePath("multivibrator.txt")), ExpectedReport(kStartUpTexts));
+}
+
+// Qt's own dialog opens with its name, size, type and date columns wide enough for what they
+// show, Russian sizes, types and dates included, and all four in sight.
+TEST_F(SavingWithTheRealDialog, TheDialogsColumnsShowTheirTextsInFull) {
+    QTemporaryDir folder;
+    Write(folder.filePath("Отчёт о расчёте мультивибратора.txt"), QByteArray(900, 'x'));
+    Write(folder.filePath("notes.txt"), "");
+    ASSERT_TRUE(QDir(folder.path()).mkdir("Схемы"));
+    bool sawDialog = false;
+    QTimer::singleShot(100, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        sawDialog = true;
+        dialog->setDirectory(folder.path());
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(
+            QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) == 3; }));
+        QTest::qWait(200);  // the sizes and types of the files come in after their names
+        const QHeaderView* header = view->header();
+        const auto* items = static_cast<const QAbstractItemView*>(view);
+        for (int column = 0; column < 4; ++column) {
+            SCOPED_TRACE(column);
+            EXPECT_GE(header->sectionSize(column), items->sizeHintForColumn(column));
+            EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column));
+        }
+        EXPECT_LE(header->length(), view->viewport()->width());
+        dialog->reject();
+    });
+    QTest::keyClick(window->Edit1, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(sawDialog);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
@@ -90,6 +91,37 @@ TEST_F(StatusBarHints, AnOpenMenuKeepsTheHintOfItsHighlightedItem) {
     // A highlighted separator empties it.
     window->Menu_Calculation->setActiveAction(window->Menu_N1);
     EXPECT_TRUE(window->StatusBar1->currentMessage().isEmpty());
+    window->Menu_Calculation->close();
+}
+
+// With a menu open and no button held, the pointer slides along the bar: each title it reaches
+// opens its menu, and the bar shows that title's hint.
+TEST_F(StatusBarHints, SlidingAlongTheBarShowsEachOpenedTitlesHint) {
+    QMenuBar* bar = window->MainMenu1;
+    auto slideTo = [bar](QMenu* menu) {
+        const QPoint at = bar->actionGeometry(menu->menuAction()).center();
+        QCursor::setPos(bar->mapToGlobal(at));
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(bar->mapToGlobal(at)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &move);
+    };
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(window->Menu_Calculation->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->Menu_Calculation->isVisible(); }));
+    EXPECT_EQ(window->StatusBar1->currentMessage(), "Расчёт");
+    struct Stop {
+        QMenu* menu;
+        const char* hint;
+    };
+    const Stop stops[] = {{window->Menu_Options, "Опции"},
+                          {window->Menu_The_information, "Справка"},
+                          {window->Menu_Calculation, "Расчёт"}};
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(stop.hint);
+        slideTo(stop.menu);
+        ASSERT_TRUE(QTest::qWaitFor([&stop] { return stop.menu->isVisible(); }));
+        EXPECT_EQ(window->StatusBar1->currentMessage(), QString::fromUtf8(stop.hint));
+    }
     window->Menu_Calculation->close();
 }
 

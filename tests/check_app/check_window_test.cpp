@@ -3,7 +3,7 @@
 
 #include "tests/check_app/check_window_fixture.h"
 
-#include "check_app/field_edges.h"
+#include "widgets/window_look.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -197,7 +197,7 @@ TEST_F(CheckWindowTest, FieldsStandOutFromADarkWindow) {
         window->setPalette(dark);
         const QImage image = field->grab().toImage();
         const QColor edge = image.pixelColor(0, image.height() / 2);
-        EXPECT_GE(ContrastRatio(edge, dark.color(QPalette::Window)), 3.0)
+        EXPECT_GE(ContrastRatio(edge, dark.color(QPalette::Window)), kEdgeContrast)
             << field->objectName().toStdString() << " " << edge.name().toStdString();
     }
     // A light window: the edge of a plain line edit of the same size.

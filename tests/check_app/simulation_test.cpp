@@ -8,6 +8,7 @@
 
 #include "check_app/simulation_panel.h"
 #include "check_app/waveform_chart.h"
+#include "widgets/window_look.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -253,21 +254,6 @@ TEST_F(SimulationTest, ExportsTheNetlistThePlotAndTheData) {
         << host.messages[0].toStdString();
 }
 
-// WCAG's relative luminance and contrast, to check the traces against the chart's background.
-double Luminance(const QColor& colour) {
-    const auto linear = [](double c) {
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-           0.0722 * linear(colour.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // Every trace stands out from the plot's background by 3:1 or more in light and dark palettes
 // (Qt's Fusion, GTK's Adwaita and Adwaita dark, and the extremes).
 TEST(WaveformChartColours, EveryTraceStandsOutFromTheBackground) {
@@ -275,7 +261,7 @@ TEST(WaveformChartColours, EveryTraceStandsOutFromTheBackground) {
          {"#ffffff", "#fafafa", "#f0f0f0", "#ececec", "#2d2d2d", "#353535", "#1e1e1e", "#000000"}) {
         const QColor base(QString::fromLatin1(background));
         for (const QColor& trace : TraceColours(base))
-            EXPECT_GE(Contrast(trace, base), 3.0)
+            EXPECT_GE(ContrastRatio(trace, base), kEdgeContrast)
                 << background << " " << trace.name().toStdString();
     }
 }

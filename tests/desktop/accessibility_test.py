@@ -4,9 +4,12 @@
 """Reads Quellarin's main window as a screen reader does, over AT-SPI.
 
 Run inside desktop_session.sh. Starts the program, then checks that each input field is named by
-its caption, that each result is found by its caption, that the picture is named by its hint and
-the group boxes by their words, and that the status bar keeps the window's hint while the pointer
-rests on a closed menu-bar title. Usage: accessibility_test.py PROGRAM
+its caption, that each result is named by its caption and value and their appearance is
+announced, that the picture is named by its hint and the group boxes by their words, that the
+status bar keeps the window's hint while the pointer rests on a closed menu-bar title and shows
+each title's hint as the pointer slides along the bar with a menu open, and that the About
+window's memos are named and can be read line by line from the keyboard. Usage:
+accessibility_test.py PROGRAM
 """
 
 import subprocess
@@ -15,7 +18,9 @@ import time
 
 import pyatspi
 
-WINDOW_HINT = "Расчёт симметричного мультивибратора"
+from atspi_support import (WINDOW_HINT, application, check, descendants, failures,
+                           find_main_window, labelled_by, listen_while, status_text, wait_for)
+
 INPUT_CAPTIONS = [
     "Значения h21э транзисторов VT1 и VT2",
     "Токи коллекторов транзисторов VT1 и VT2, мА",
@@ -31,133 +36,156 @@ RESULT_CAPTIONS = [
 ]
 PICTURE_HINT = "Принципиальная схема симметричного мультивибратора на биполярных транзисторах"
 GROUP_BOXES = ["Исходные данные", "Результаты расчёта"]
+MENU_TITLES = ["Расчёт", "Опции", "Справка"]
+# The results of the mid-frequency example (F5) with Russian regional settings.
+MID_RESULTS = ["52,5", "3,59", "9,0", "1607", "40"]
+ABOUT_CAPTION = "О программе"
+ABOUT_MEMOS = ["О программе", "Системные требования"]
 FIELD_ROLES = {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY}
-
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what)
-    if not condition:
-        failures.append(what)
-
-
-def wait_for(probe, seconds=10.0):
-    deadline = time.monotonic() + seconds
-    while True:
-        try:
-            value = probe()
-        except Exception:  # the tree changes under us while the program starts
-            value = None
-        if value or time.monotonic() > deadline:
-            return value
-        time.sleep(0.2)
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == "Quellarin":
-            return app
-    return None
-
-
-def descendants(node):
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def main_window(app):
-    for i in range(app.childCount):
-        window = app.getChildAtIndex(i)
-        if window is not None and window.name == WINDOW_HINT:
-            return window
-    return None
-
-
-def status_text(window):
-    bars = [n for n in descendants(window) if n.getRole() == pyatspi.ROLE_STATUS_BAR]
-    return bars[0].name if bars else None
-
-
-def labelled_by(node):
-    names = []
-    for relation in node.getRelationSet():
-        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
-            names += [relation.getTarget(i).name for i in range(relation.getNTargets())]
-    return names
-
 
 def xdotool(*arguments):
     subprocess.run(["xdotool", *arguments], check=True)
 
 
+def check_names(window):
+    nodes = list(descendants(window))
+    fields = [n for n in nodes if n.getRole() in FIELD_ROLES]
+    names = [f.name for f in fields]
+    print("     fields:", names)
+    check(names == INPUT_CAPTIONS, "the four fields are named by their captions, in order")
+    for field, caption in zip(fields, INPUT_CAPTIONS):
+        check(caption in labelled_by(field), f"field '{caption}' is labelled by its caption")
+
+    # Qt hands a group box to AT-SPI as a panel.
+    boxes = [n.name for n in nodes if n.getRole() == pyatspi.ROLE_PANEL]
+    print("     group boxes:", boxes)
+    check(boxes == GROUP_BOXES, "the group boxes are named by their words, without padding")
+    pictures = [n for n in nodes if n.name == PICTURE_HINT]
+    check(len(pictures) == 1, "the circuit picture is named by its hint")
+    check(bool(pictures) and pictures[0].getRole() == pyatspi.ROLE_IMAGE, "and it is an image")
+
+
+def check_results(window):
+    """The mid-frequency example, confirmed, then F9: each result is named by its caption and
+    value, and a notification that a screen reader speaks tells what they read."""
+    # Names are followed as a screen reader follows them, or the bus's copy of them goes stale.
+    events = listen_while(
+        ["object:state-changed:showing", "object:property-change:accessible-name"],
+        lambda: xdotool("key", "--delay", "300", "F5", "Return", "F9"))
+    readings = []
+    for caption, value in zip(RESULT_CAPTIONS, MID_RESULTS):
+        words, unit = caption.rsplit(", ", 1)
+        reading = f"{words}: {value} {unit}"
+        readings.append(reading)
+        found = wait_for(lambda: [n for n in descendants(window)
+                                  if n.getRole() == pyatspi.ROLE_LABEL
+                                  and caption in labelled_by(n)
+                                  and n.getState().contains(pyatspi.STATE_SHOWING)])
+        check(bool(found), f"a shown result is labelled by '{caption}'")
+        if found:
+            print(f"     result: {found[0].name}")
+            check(found[0].name == reading, f"and it is named '{reading}'")
+    notices = [name for (kind, role, name, shown) in events
+               if kind == "object:state-changed:showing" and role == "notification" and shown]
+    print("     notifications shown:", notices)
+    check(notices == [". ".join([GROUP_BOXES[1]] + readings)],
+          "one notification with the results is shown for the screen reader to speak")
+
+
+def check_menu_bar_hints(window):
+    # The pointer on the closed title "Опции": the bar keeps the window's hint.
+    titles = {n.name: n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+              for n in descendants(window)
+              if n.getRole() == pyatspi.ROLE_MENU_ITEM
+              and n.parent.getRole() == pyatspi.ROLE_MENU_BAR}
+    check(list(titles) == MENU_TITLES, f"the menu bar has the titles {MENU_TITLES}")
+    if list(titles) != MENU_TITLES:
+        return
+    box = titles["Опции"]
+    xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2))
+    time.sleep(0.8)
+    text = status_text(window)
+    print("     status bar over the closed title:", repr(text))
+    check(text == WINDOW_HINT, "over the closed title the bar shows the window's hint")
+    xdotool("click", "1")
+    time.sleep(0.8)
+    text = status_text(window)
+    print("     status bar with its menu open:", repr(text))
+    check(text == "Опции", "with its menu open the bar shows the title's hint")
+    xdotool("key", "Escape", "Escape")
+    time.sleep(0.5)
+
+    # A click on the first title, then the pointer slides along the bar with no button held:
+    # each title it reaches opens its menu, and the bar shows that title's hint.
+    first = titles[MENU_TITLES[0]]
+    y = first.y + first.height // 2
+    x = first.x + first.width // 2
+    xdotool("mousemove", str(x), str(y), "click", "1")
+    time.sleep(0.5)
+    for name in MENU_TITLES[1:]:
+        box = titles[name]
+        while x < box.x + box.width // 2:
+            x = min(x + 5, box.x + box.width // 2)
+            xdotool("mousemove", str(x), str(y))
+            time.sleep(0.05)
+        time.sleep(0.5)
+        text = status_text(window)
+        print(f"     status bar after sliding onto '{name}':", repr(text))
+        check(text == name, f"sliding onto '{name}' shows its hint")
+    xdotool("key", "Escape", "Escape")
+    xdotool("mousemove", "0", "0")
+    time.sleep(0.5)
+
+
+def check_about(app):
+    """The About window: each memo named by its heading, the first with the focus; Down moves
+    the caret line by line, which the screen reader hears of; Tab goes to the second memo; Esc
+    leaves the window open."""
+    xdotool("key", "ctrl+F1")
+    about = wait_for(lambda: [app.getChildAtIndex(i) for i in range(app.childCount)
+                              if app.getChildAtIndex(i).name == ABOUT_CAPTION])
+    check(bool(about), "the About window opens")
+    if not about:
+        return
+    about = about[0]
+    memos = wait_for(lambda: [n for n in descendants(about) if n.getRole() == pyatspi.ROLE_TEXT])
+    check([m.name for m in memos] == ABOUT_MEMOS, f"its memos are named {ABOUT_MEMOS}")
+    if len(memos) != 2:
+        return
+    first, second = memos
+    check(wait_for(lambda: first.getState().contains(pyatspi.STATE_FOCUSED)),
+          "the first memo has the focus")
+    events = listen_while(["object:text-caret-moved"],
+                          lambda: xdotool("key", "--delay", "200", "Down", "Down", "Down"),
+                          settle=1.0)
+    moves = [offset for (_, _, name, offset) in events if name == ABOUT_MEMOS[0]]
+    print("     caret moved to:", moves)
+    check(len(moves) == 3 and moves == sorted(moves) and moves[0] > 0,
+          "Down moves the caret three times, line by line, and the screen reader hears of it")
+    text = first.queryText()
+    line = text.getTextAtOffset(text.caretOffset, pyatspi.TEXT_BOUNDARY_LINE_START)[0]
+    print("     line at the caret:", repr(line))
+    check(text.caretOffset > 0 and line.strip() != "", "there is a line under the caret to read")
+    xdotool("key", "Tab")
+    check(wait_for(lambda: second.getState().contains(pyatspi.STATE_FOCUSED)),
+          "Tab gives the second memo the focus")
+    xdotool("key", "Escape")
+    time.sleep(0.8)
+    still = [app.getChildAtIndex(i).name for i in range(app.childCount)]
+    check(ABOUT_CAPTION in still, "Esc leaves the About window open")
+    xdotool("key", "alt+F4")
+
+
 def main(program):
     process = subprocess.Popen([program], stderr=subprocess.DEVNULL)
     try:
-        app = wait_for(application)
-        check(app is not None, "the program appears on the accessibility bus as Quellarin")
-        if app is None:
-            return
-        window = wait_for(lambda: main_window(app))
-        check(window is not None, "its main window is named by its caption")
+        window = find_main_window("as Quellarin")
         if window is None:
             return
-        nodes = list(descendants(window))
-
-        fields = [n for n in nodes if n.getRole() in FIELD_ROLES]
-        names = [f.name for f in fields]
-        print("     fields:", names)
-        check(names == INPUT_CAPTIONS, "the four fields are named by their captions, in order")
-        for field, caption in zip(fields, INPUT_CAPTIONS):
-            check(caption in labelled_by(field), f"field '{caption}' is labelled by its caption")
-
-        # Qt hands a group box to AT-SPI as a panel.
-        boxes = [n.name for n in nodes if n.getRole() == pyatspi.ROLE_PANEL]
-        print("     group boxes:", boxes)
-        check(boxes == GROUP_BOXES, "the group boxes are named by their words, without padding")
-        pictures = [n for n in nodes if n.name == PICTURE_HINT]
-        check(len(pictures) == 1, "the circuit picture is named by its hint")
-        check(bool(pictures) and pictures[0].getRole() == pyatspi.ROLE_IMAGE,
-              "and it is an image")
-
-        # The mid-frequency example, confirmed, then F9: the results become visible.
-        xdotool("key", "--delay", "300", "F5", "Return", "F9")
-        time.sleep(1.0)
-        for caption in RESULT_CAPTIONS:
-            found = wait_for(lambda: [n for n in descendants(window)
-                                      if n.description == caption
-                                      and n.getState().contains(pyatspi.STATE_SHOWING)])
-            check(bool(found), f"a shown result is described by '{caption}'")
-            if found:
-                result = found[0]
-                print(f"     {caption}: {result.name}")
-                check(result.name not in ("", "0"), f"its name is the value ({result.name})")
-                check(caption in labelled_by(result), "and it is labelled by its caption")
-
-        # The pointer on the closed title "Опции": the bar keeps the window's hint.
-        titles = [n for n in descendants(window)
-                  if n.getRole() == pyatspi.ROLE_MENU_ITEM and n.name == "Опции"
-                  and n.parent.getRole() == pyatspi.ROLE_MENU_BAR]
-        check(bool(titles), "the menu bar has the title 'Опции'")
-        if titles:
-            box = titles[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-            xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2))
-            time.sleep(0.8)
-            text = status_text(window)
-            print("     status bar over the closed title:", repr(text))
-            check(text == WINDOW_HINT, "over the closed title the bar shows the window's hint")
-            xdotool("click", "1")
-            time.sleep(0.8)
-            text = status_text(window)
-            print("     status bar with its menu open:", repr(text))
-            check(text == "Опции", "with its menu open the bar shows the title's hint")
-            xdotool("key", "Escape")
+        check_names(window)
+        check_results(window)
+        check_menu_bar_hints(window)
+        check_about(application())
     finally:
         process.terminate()
         process.wait(timeout=10)
