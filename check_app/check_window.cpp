@@ -471,7 +471,14 @@ void CheckWindow::showEvent(QShowEvent* event) {
         const QSize wanted(
             width + 2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent),
             height + menuBar()->sizeHint().height() + tabs_->tabBar()->sizeHint().height());
-        const QSize room = screen() != nullptr ? screen()->availableSize() * 9 / 10 : wanted;
+        // A tenth of the screen's height is left free; its width goes to the check where it
+        // needs it (a dark theme's larger font on a 1280-point-wide screen), but for the frame,
+        // so that the columns do not scroll sideways.
+        QSize room = wanted;
+        if (screen() != nullptr) {
+            const QSize available = screen()->availableSize();
+            room = QSize(available.width() * 49 / 50, available.height() * 9 / 10);
+        }
         resize(wanted.boundedTo(room));
         tabs_->setCurrentWidget(current);
     }
