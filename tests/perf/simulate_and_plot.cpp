@@ -7,7 +7,7 @@
 // presses "Моделировать" and records the largest gap between the ticks of a 10 ms timer from the
 // press until the chart is on screen: the time the window's own thread was busy and deaf.
 //
-// Usage: simulate_and_plot [--fast] [--responsive] "H21E IC UOUT F"...
+// Usage: simulate_and_plot [--fast] [--responsive] [--save FOLDER] "H21E IC UOUT F"...
 // The inputs take a full stop as the decimal separator. --fast gives the transistors a cut-off
 // frequency of 1 GHz (the netlist raises the transit time where a design's period makes that
 // unresolvably short), far above what any design needs even at a gain of 50 000.
@@ -65,7 +65,7 @@ double Seconds(const QElapsedTimer& clock) {
 }
 
 // The check, the simulation and the chart's image, each timed.
-int SimulateAndPlot(const std::string& design, bool fast) {
+int SimulateAndPlot(const std::string& design, bool fast, const QString& folder) {
     QElapsedTimer total;
     total.start();
     const auto checked = Check(Words(design));
@@ -100,6 +100,11 @@ int SimulateAndPlot(const std::string& design, bool fast) {
                 fast ? "fast" : "needed", std::string(SimulationStatusName(simulation)).c_str(),
                 simulated, plotted, whole, result.waveform.size(), result.chart.time.size(),
                 ratio.c_str());
+    if (!folder.isEmpty()) {
+        QString name = QString::fromStdString(design).replace(u' ', u'_');
+        image.save(folder + u'/' + name + (fast ? QStringLiteral("-fast") : QString()) +
+                   QStringLiteral(".png"));
+    }
     return image.isNull() ? 1 : 0;
 }
 
@@ -161,6 +166,7 @@ int main(int argc, char** argv) {
     quellarin::SetUpApplication(QStringLiteral("QuellarinCheck"));
     bool fast = false;
     bool responsive = false;
+    QString folder;
     std::vector<std::string> designs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -168,12 +174,15 @@ int main(int argc, char** argv) {
             fast = true;
         else if (arg == "--responsive")
             responsive = true;
+        else if (arg == "--save" && i + 1 < argc)
+            folder = QString::fromLocal8Bit(argv[++i]);
         else
             designs.push_back(arg);
     }
     if (designs.empty()) {
         std::fprintf(stderr,
-                     "usage: simulate_and_plot [--fast] [--responsive] \"H21E IC UOUT F\"...\n");
+                     "usage: simulate_and_plot [--fast] [--responsive] [--save FOLDER] "
+                     "\"H21E IC UOUT F\"...\n");
         return 2;
     }
     if (!responsive) {
@@ -182,6 +191,6 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     for (const std::string& design : designs)
-        status |= responsive ? Responsiveness(design, fast) : SimulateAndPlot(design, fast);
+        status |= responsive ? Responsiveness(design, fast) : SimulateAndPlot(design, fast, folder);
     return status;
 }
