@@ -4,6 +4,7 @@
 #include "check/check_json.h"
 
 #include "check/check_options.h"
+#include "check/check_simulation.h"
 
 #include <array>
 #include <charconv>
@@ -83,6 +84,7 @@ public:
     void Number(double value) { Raw(NumberText(value)); }
     void Single(float value) { Raw(NumberText(value)); }
     void Bool(bool value) { Raw(value ? "true" : "false"); }
+    void Null() { Raw("null"); }
 
     template <typename Value>
     void Field(std::string_view key, const Value& value) {
@@ -226,6 +228,63 @@ void WriteTolerance(JsonWriter& json, const DesignCheck& check) {
     json.End('}');
 }
 
+void WriteSimulated(JsonWriter& json, const CheckSimulation& simulation) {
+    const sim::CircuitValues& circuit = simulation.circuit;
+    const sim::SimulationResult& result = simulation.result;
+    json.Key("simulated");
+    json.Begin('{');
+    json.Field("status", SimulationStatusName(simulation));
+    json.Field("message", result.message);
+    json.Field("elapsed_s", result.elapsedSeconds);
+    json.Field(
+        "parts",
+        std::string_view(simulation.choice.parts == SimulatedParts::Ideal ? "ideal" : "standard"));
+    json.Field("R1", circuit.collectorResistance);
+    json.Field("R2", circuit.baseResistance);
+    json.Field("C", circuit.capacitance);
+    json.Key("model");
+    if (simulation.choice.transistor)
+        json.String(simulation.choice.transistor->name);
+    else
+        json.Null();
+    json.Field("gain", simulation.gain);
+    json.Key("cutoff_frequency_hz");
+    if (simulation.choice.transistor)
+        json.Null();
+    else
+        json.Number(circuit.cutoffFrequency);
+    json.Field("cutoff_frequency_is_needed",
+               !simulation.choice.transistor && !simulation.choice.cutoffHz);
+    json.Key("predicted_output_hz");
+    if (simulation.refusal.empty())
+        json.Number(simulation.predicted.outputHz);
+    else
+        json.Null();
+
+    const sim::OutputMeasurements* m = result.measurements ? &*result.measurements : nullptr;
+    const auto measured = [&json](std::string_view key, std::optional<double> value) {
+        json.Key(key);
+        if (value)
+            json.Number(*value);
+        else
+            json.Null();
+    };
+    const auto get = [m](double sim::OutputMeasurements::*field) {
+        return m != nullptr ? std::optional<double>(m->*field) : std::nullopt;
+    };
+    measured("output_hz", get(&sim::OutputMeasurements::frequency));
+    measured("period_s", get(&sim::OutputMeasurements::period));
+    measured("duty_cycle", get(&sim::OutputMeasurements::dutyCycle));
+    measured("rise_time_s", m != nullptr ? m->riseTime : std::nullopt);
+    measured("fall_time_s", m != nullptr ? m->fallTime : std::nullopt);
+    measured("low_level_v", get(&sim::OutputMeasurements::lowLevel));
+    measured("high_level_v", get(&sim::OutputMeasurements::highLevel));
+    measured("swing_v", get(&sim::OutputMeasurements::swing));
+    measured("max_base_emitter_v", get(&sim::OutputMeasurements::maxBaseVoltage));
+    measured("periods", m != nullptr ? std::optional<double>(m->periods) : std::nullopt);
+    json.End('}');
+}
+
 }  // namespace
 
 std::string JsonString(std::string_view text) {
@@ -254,8 +313,8 @@ std::string JsonString(std::string_view text) {
     return out + "\"";
 }
 
-std::string CheckJson(const CheckSource& source, const DesignCheck& check,
-                      std::string_view version) {
+std::string CheckJson(const CheckSource& source, const DesignCheck& check, std::string_view version,
+                      const CheckSimulation* simulation) {
     JsonWriter json;
     json.Begin('{');
     json.Field("program", std::string_view("quellarin-check"));
@@ -279,6 +338,8 @@ std::string CheckJson(const CheckSource& source, const DesignCheck& check,
         json.End('}');
     }
     json.End(']');
+    if (simulation != nullptr)
+        WriteSimulated(json, *simulation);
     json.End('}');
     return json.Take();
 }

@@ -20,8 +20,11 @@
 
 namespace quellarin {
 
-std::string CheckJson(const CheckSource& source, const DesignCheck& check,
-                      std::string_view version);
+struct CheckSimulation;
+
+// With a simulation, the object gains "simulated": what ran and what was measured.
+std::string CheckJson(const CheckSource& source, const DesignCheck& check, std::string_view version,
+                      const CheckSimulation* simulation = nullptr);
 
 // `text` as a JSON string with its quotes; a byte that is not part of well-formed UTF-8 becomes
 // U+FFFD.

@@ -56,10 +56,12 @@ std::optional<std::string> ReadOption(std::span<const std::string> args, std::si
     if (equals != std::string_view::npos)
         value = arg.substr(equals + 1);
 
-    bool* flag = name == "json"      ? &line.json
-                 : name == "help"    ? &line.help
-                 : name == "version" ? &line.version
-                                     : nullptr;
+    bool* flag = name == "json"          ? &line.json
+                 : name == "help"        ? &line.help
+                 : name == "version"     ? &line.version
+                 : name == "simulate"    ? &line.simulate
+                 : name == "ideal-parts" ? &line.idealParts
+                                         : nullptr;
     if (flag != nullptr) {
         if (value)
             return "параметр --" + std::string(name) + " не принимает значения";
@@ -76,6 +78,13 @@ std::optional<std::string> ReadOption(std::span<const std::string> args, std::si
     };
     const auto missing = [&name] { return "параметру --" + std::string(name) + " нужно значение"; };
 
+    if (name == "ft" || name == "model") {
+        const std::optional<std::string_view> text = takeValue();
+        if (!text)
+            return missing();
+        (name == "ft" ? line.cutoffText : line.modelFile) = std::string(*text);
+        return std::nullopt;
+    }
     if (name == "resistors" || name == "capacitors") {
         const std::optional<std::string_view> text = takeValue();
         if (!text)
@@ -134,6 +143,8 @@ std::variant<CommandLine, std::string> ParseCommandLine(std::span<const std::str
     }
     if (line.json && count == 0)
         return "для --json нужен файл отчёта или четыре числа";
+    if (line.json && !line.simulate && (line.idealParts || line.cutoffText || line.modelFile))
+        return "параметры --ideal-parts, --ft и --model действуют только вместе с --simulate";
     return line;
 }
 
@@ -182,6 +193,26 @@ std::variant<CheckRequest, std::string> RequestFromCommandLine(const CommandLine
     return request;
 }
 
+std::variant<SimulationChoice, std::string> SimulationChoiceFromCommandLine(
+    const CommandLine& line, std::string_view regional) {
+    SimulationChoice choice;
+    choice.parts = line.idealParts ? SimulatedParts::Ideal : SimulatedParts::Standard;
+    if (line.cutoffText) {
+        auto cutoff =
+            ReadCutoffFrequency(ForRegionalSeparator(*line.cutoffText, regional), regional);
+        if (auto* message = std::get_if<std::string>(&cutoff))
+            return std::move(*message);
+        choice.cutoffHz = std::get<std::optional<double>>(cutoff);
+    }
+    if (line.modelFile) {
+        auto model = ReadTransistorModelFile(*line.modelFile, *line.modelFile);
+        if (auto* message = std::get_if<std::string>(&model))
+            return std::move(*message);
+        choice.transistor = std::get<sim::TransistorModel>(std::move(model));
+    }
+    return choice;
+}
+
 std::string UsageErrorText(std::string_view problem) {
     return std::string(kProgram) + ": " + std::string(problem) + "\n" + std::string(kUsage) +
            "\nПодробнее: quellarin-check --help\n";
@@ -205,6 +236,15 @@ std::string HelpText(std::string_view regional) {
                        " (E24)\n"
                        "  --capacitors=РЯД      ряд конденсаторов: " +
                        SeriesList(kCapacitorSeries) + " (E12)\n";
+    const std::string simulation =
+        "  --simulate            с --json: смоделировать схему в ngspice и добавить\n"
+        "                        измеренные значения (ключ simulated); без --json —\n"
+        "                        смоделировать сразу после открытия окна\n"
+        "  --ideal-parts         моделировать с идеальными значениями вместо\n"
+        "                        стандартных номиналов\n"
+        "  --ft=КГЦ              граничная частота транзисторов для моделирования\n"
+        "                        (по умолчанию — нужная по расчёту)\n"
+        "  --model=ФАЙЛ          свой транзистор: файл с моделью .model ... PNP\n";
     const std::array<std::string_view, kNumericOptionCount> lines = {
         "  --margin=ЧИСЛО        запас насыщения: R2 не больше h21э·R1/запас (",
         "  --ube=В               напряжение база–эмиттер открытого транзистора (",
@@ -214,6 +254,7 @@ std::string HelpText(std::string_view regional) {
     };
     for (std::size_t i = 0; i < lines.size(); ++i)
         text += std::string(lines[i]) + defaults[i] + ")\n";
+    text += simulation;
     text +=
         "      --help            показать эту справку и выйти\n"
         "      --version         показать версию и выйти\n"
@@ -223,8 +264,11 @@ std::string HelpText(std::string_view regional) {
         "»); числа,\n"
         "которые читаются только с другим из «,» и «.», читаются с ним.\n"
         "\n"
-        "Код возврата: 0 — проверка выполнена; 1 — данные не прошли проверку\n"
-        "(сообщение выводится в стандартный поток ошибок); 2 — неверный вызов.\n"
+        "Код возврата: 0 — проверка выполнена (с --simulate — и моделирование);\n"
+        "1 — данные не прошли проверку (сообщение выводится в стандартный поток\n"
+        "ошибок); 2 — неверный вызов; 3 — проверка выполнена, а моделирование нет\n"
+        "(нет ngspice, он завершился с ошибкой или не успел; JSON выводится, причина —\n"
+        "и в потоке ошибок).\n"
         "Описание ключей JSON: man quellarin-check.\n";
     return text;
 }
@@ -238,7 +282,7 @@ std::string VersionText() {
 }
 
 int RunCommandLine(std::span<const std::string> args, std::string_view regional, std::ostream& out,
-                   std::ostream& err) {
+                   std::ostream& err, const NgspiceFinder& findNgspice) {
     const auto parsed = ParseCommandLine(args);
     if (const auto* problem = std::get_if<std::string>(&parsed)) {
         err << UsageErrorText(*problem);
@@ -269,11 +313,27 @@ int RunCommandLine(std::span<const std::string> args, std::string_view regional,
         err << *message << "\n";
         return kExitRefused;
     }
-    out << CheckJson(checked.source, std::get<DesignCheck>(outcome), kVersion);
+    const DesignCheck& check = std::get<DesignCheck>(outcome);
+
+    std::optional<CheckSimulation> simulation;
+    if (line.simulate) {
+        auto choice = SimulationChoiceFromCommandLine(line, regional);
+        if (const auto* message = std::get_if<std::string>(&choice)) {
+            err << *message << "\n";
+            return kExitRefused;
+        }
+        simulation = PrepareSimulation(check, std::get<SimulationChoice>(choice));
+        RunCheckSimulation(*simulation, findNgspice(), {}, regional);
+    }
+    out << CheckJson(checked.source, check, kVersion, simulation ? &*simulation : nullptr);
     out.flush();
     if (!out) {
         err << kProgram << ": не удалось вывести результат\n";
         return kExitRefused;
+    }
+    if (simulation && !SimulationRan(simulation->result.status)) {
+        err << simulation->result.message << "\n";
+        return kExitNotSimulated;
     }
     return kExitChecked;
 }

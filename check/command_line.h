@@ -11,12 +11,18 @@
 //   arguments --ParseCommandLine--> CommandLine --RequestFromCommandLine--> CheckRequest
 //   arguments --RunCommandLine--> JSON, help or version on `out`, messages on `err`, exit status
 //
-// Exit status: 0 the check was made (or help/version shown), 1 the inputs were refused (the
-// message on `err`), 2 bad usage (a short usage on `err`).
+// With --simulate the JSON adds the simulation of the checked circuit in ngspice ("simulated").
+//
+// Exit status: 0 the check was made (or help/version shown) and, with --simulate, simulated; 1
+// the inputs were refused (the message on `err`); 2 bad usage (a short usage on `err`); 3 the
+// check was made but the simulation could not be (ngspice is missing, failed or ran out of time,
+// or the circuit cannot be simulated): the JSON is still printed, the message is also on `err`.
 
 #include "check/check_request.h"
+#include "check/check_simulation.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -30,6 +36,7 @@ namespace quellarin {
 inline constexpr int kExitChecked = 0;
 inline constexpr int kExitRefused = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitNotSimulated = 3;
 
 struct CommandLine {
     bool json = false;
@@ -38,7 +45,12 @@ struct CommandLine {
     std::optional<Series> resistors;
     std::optional<Series> capacitors;
     std::array<std::optional<std::string>, kNumericOptionCount> optionTexts;
-    std::vector<std::string> operands;  // none, a report, or the four numbers
+    // The simulation: whether to run it, and what to run (see SimulationChoice).
+    bool simulate = false;
+    bool idealParts = false;
+    std::optional<std::string> cutoffText;  // --ft, kHz
+    std::optional<std::string> modelFile;   // --model
+    std::vector<std::string> operands;      // none, a report, or the four numbers
 };
 
 // The command line, or what is wrong with it (Russian, one line).
@@ -59,7 +71,16 @@ std::string UsageErrorText(std::string_view problem);
 std::string HelpText(std::string_view regional);
 std::string VersionText();
 
+// The simulation's choice that the options make: --ideal-parts, --ft (read with the regional
+// separator, or the other one) and --model (the file read and parsed). Returns the message of
+// the first that is refused.
+std::variant<SimulationChoice, std::string> SimulationChoiceFromCommandLine(
+    const CommandLine& commandLine, std::string_view regional);
+
+// Where ngspice is; nothing when it is not installed.
+using NgspiceFinder = std::function<std::optional<std::string>()>;
+
 int RunCommandLine(std::span<const std::string> args, std::string_view regional, std::ostream& out,
-                   std::ostream& err);
+                   std::ostream& err, const NgspiceFinder& findNgspice = sim::FindNgspice);
 
 }  // namespace quellarin

@@ -20,6 +20,22 @@ const StandardValue kLargestResistor{1, 7};
 const StandardValue kSmallestCapacitor{1, -11};
 const StandardValue kLargestCapacitor{1, -2};
 
+// The cut-off frequency that leaves the timing to R2·C: ngspice runs of the generic transistor
+// (TF = 1/(2π·fгр), BF = h21э) over gains 2 to 1000, 1 to 100 V and 1 Hz to 1 MHz. At the needed
+// fгр the frequency came out up to twice the formula's, most designs with h21э = 50 and none with
+// 100 or more oscillated at all: a transistor's own switching time, about h21э/(2π·fгр), is a large
+// share of the half-period there. With fгр ten times the needed one, and h21э/3 times for gains
+// above 30, every run up to 100 kHz came within 10 % of the frequency with 1 GHz transistors
+// (within 24 % at 1 MHz, where C1 is only a few times the junctions' capacitance).
+constexpr double kRecommendedCutoffTimes = 10;
+constexpr double kRecommendedCutoffTimesPerGain = 1.0 / 3.0;
+
+double RecommendedCutoffHz(const DesignCheck& check) {
+    const double times =
+        std::max(kRecommendedCutoffTimes, kRecommendedCutoffTimesPerGain * check.inputs.Gain);
+    return times * static_cast<double>(check.design.CutoffFrequency) * 1e3;
+}
+
 bool Below(const StandardValue& a, const StandardValue& b) {
     return a.Exact() < b.Exact();
 }
@@ -104,10 +120,14 @@ std::vector<Warning> Warnings(const DesignCheck& check, std::string_view separat
                  "от расчётных; увеличьте запас насыщения или возьмите резисторы с меньшим "
                  "допуском."});
     }
-    warnings.push_back({"cutoff_frequency", "Транзисторам нужна граничная частота не ниже " +
-                                                check.idealTexts[0] +
-                                                " кГц: у более медленных фронты затягиваются, и "
-                                                "частота получается ниже расчётной."});
+    warnings.push_back(
+        {"cutoff_frequency",
+         "Транзисторам нужна граничная частота не ниже " + check.idealTexts[0] +
+             " кГц, а лучше от " +
+             FormatQuantity(RecommendedCutoffHz(check), Unit::Hertz, separator) +
+             ": у транзисторов с граничной частотой около нужной переключение затягивается, база "
+             "закрытого транзистора не получает полного перепада, и схема работает быстрее "
+             "расчёта, а при большом h21э не запускается вовсе."});
     WarnAboutPart(warnings, "R1 и R4", check.r1, Unit::Ohm, kSmallestResistor, kLargestResistor,
                   separator);
     WarnAboutPart(warnings, "R2 и R3", check.r2, Unit::Ohm, kSmallestResistor, kLargestResistor,

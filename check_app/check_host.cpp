@@ -3,6 +3,7 @@
 
 #include "check_app/check_host.h"
 
+#include "sim/ngspice_run.h"
 #include "widgets/file_icons.h"
 #include "widgets/start_up.h"
 
@@ -14,19 +15,60 @@
 
 namespace quellarin {
 
-std::optional<QString> QtCheckHost::ChooseReportFile(QWidget* parent) {
-    if (openDialog_ == nullptr) {
-        openDialog_ = new QFileDialog(parent, QStringLiteral("Открытие отчёта Quellarin"),
-                                      QDir::currentPath());
-        openDialog_->setIconProvider(&NameOnlyIconProvider());
-        openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
-        openDialog_->setFileMode(QFileDialog::ExistingFile);
-        openDialog_->setNameFilters(
-            {QStringLiteral("Текстовые документы (*.txt)"), QStringLiteral("Все файлы (*)")});
+namespace {
+
+// A file dialog made once and kept: icons from the names alone (a special file is never read).
+QFileDialog& Dialog(QPointer<QFileDialog>& dialog, QWidget* parent, const QString& title,
+                    QFileDialog::AcceptMode mode) {
+    if (dialog == nullptr) {
+        dialog = new QFileDialog(parent, title, QDir::currentPath());
+        dialog->setIconProvider(&NameOnlyIconProvider());
+        dialog->setAcceptMode(mode);
+        dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                            : QFileDialog::AnyFile);
     }
-    if (openDialog_->exec() != QDialog::Accepted || openDialog_->selectedFiles().isEmpty())
+    dialog->setWindowTitle(title);
+    return *dialog;
+}
+
+std::optional<QString> Chosen(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return openDialog_->selectedFiles().constFirst();
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+std::optional<QString> QtCheckHost::ChooseReportFile(QWidget* parent) {
+    QFileDialog& dialog = Dialog(openDialog_, parent, QStringLiteral("Открытие отчёта Quellarin"),
+                                 QFileDialog::AcceptOpen);
+    dialog.setNameFilters(
+        {QStringLiteral("Текстовые документы (*.txt)"), QStringLiteral("Все файлы (*)")});
+    return Chosen(dialog);
+}
+
+std::optional<QString> QtCheckHost::ChooseModelFile(QWidget* parent) {
+    QFileDialog& dialog =
+        Dialog(modelDialog_, parent, QStringLiteral("Модель транзистора"), QFileDialog::AcceptOpen);
+    dialog.setNameFilters({QStringLiteral("Модели SPICE (*.lib *.mod *.model *.cir *.txt)"),
+                           QStringLiteral("Все файлы (*)")});
+    return Chosen(dialog);
+}
+
+std::optional<QString> QtCheckHost::ChooseSaveFile(QWidget* parent, const QString& title,
+                                                   const QString& suggestedName,
+                                                   const QString& filter) {
+    QFileDialog& dialog = Dialog(saveDialog_, parent, title, QFileDialog::AcceptSave);
+    dialog.setNameFilters({filter});
+    // The filter's own extension: "(*.png)" gives png.
+    const qsizetype dot = filter.lastIndexOf(QStringLiteral("*."));
+    dialog.setDefaultSuffix(dot < 0 ? QString() : filter.mid(dot + 2).chopped(1));
+    dialog.selectFile(suggestedName);
+    return Chosen(dialog);
+}
+
+std::optional<std::string> QtCheckHost::Ngspice() {
+    return sim::FindNgspice();
 }
 
 void QtCheckHost::OpenDocument(QWidget* /*parent*/, const QUrl& url) {

@@ -4,7 +4,8 @@
 #pragma once
 
 // Everything the check window asks of the desktop goes through CheckHost, so tests can answer
-// the open dialog and record what was opened or shown. QtCheckHost is the real one.
+// the file dialogs, put a fake simulator in ngspice's place and record what was opened or shown.
+// QtCheckHost is the real one.
 
 #include <QFileDialog>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <string>
 
 class QWidget;
 
@@ -27,6 +29,17 @@ public:
     virtual void OpenDocument(QWidget* parent, const QUrl& url) = 0;
     // A plain message box with OK.
     virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+
+    // The open dialog for a transistor's model file.
+    virtual std::optional<QString> ChooseModelFile(QWidget* parent) = 0;
+    // The save dialog for an export: its title, the suggested name and one filter
+    // ("Рисунок PNG (*.png)"); the chosen path, or nullopt when cancelled. A file that exists is
+    // replaced only when the user has said so in the dialog.
+    virtual std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& title,
+                                                  const QString& suggestedName,
+                                                  const QString& filter) = 0;
+    // The simulator to run: ngspice on the PATH, or nothing when it is not installed.
+    virtual std::optional<std::string> Ngspice() = 0;
 };
 
 class QtCheckHost : public CheckHost {
@@ -34,10 +47,17 @@ public:
     std::optional<QString> ChooseReportFile(QWidget* parent) override;
     void OpenDocument(QWidget* parent, const QUrl& url) override;
     void ShowMessage(QWidget* parent, const QString& text) override;
+    std::optional<QString> ChooseModelFile(QWidget* parent) override;
+    std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& title,
+                                          const QString& suggestedName,
+                                          const QString& filter) override;
+    std::optional<std::string> Ngspice() override;
 
 private:
-    // One dialog for the run, so a second Open starts where the first one ended.
+    // One dialog of each kind for the run, so a second one starts where the first one ended.
     QPointer<QFileDialog> openDialog_;
+    QPointer<QFileDialog> modelDialog_;
+    QPointer<QFileDialog> saveDialog_;
 };
 
 }  // namespace quellarin

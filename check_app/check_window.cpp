@@ -8,6 +8,9 @@
 #include "check/report_file.h"
 #include "check/separator.h"
 #include "check_app/check_host.h"
+#include "check_app/field_edges.h"
+#include "check_app/simulation_panel.h"
+#include "check_app/value_labels.h"
 #include "widgets/help_file.h"
 
 #include <QAction>
@@ -33,6 +36,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,12 +48,11 @@ const QString kCheckWindowTitle = QStringLiteral("Quellarin: проверка с
 
 namespace {
 
-const QString kNoValue = QStringLiteral("—");
 const QString kPrompt =
     QStringLiteral("Введите исходные данные или откройте отчёт, сохранённый Quellarin (Ctrl+O).");
 
 QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return FromUtf8(text);
 }
 
 // The caption with a mnemonic before the first `letters`: "З&апас насыщения".
@@ -68,16 +72,6 @@ const std::array<std::u16string_view, kNumericOptionCount> kOptionMnemonics = {
 
 std::string RegionalSeparator() {
     return QLocale::system().decimalPoint().toStdString();
-}
-
-QLabel* ValueLabel(const QString& objectName) {
-    auto* label = new QLabel(kNoValue);
-    label->setObjectName(objectName);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // Wide enough that a value wraps into a few lines, not a narrow column.
-    label->setMinimumWidth(label->fontMetrics().averageCharWidth() * 32);
-    return label;
 }
 
 // The single local file of a drag, if that is what it carries.
@@ -104,8 +98,7 @@ CheckWindow::CheckWindow(CheckHost& host, QWidget* parent) : QMainWindow(parent)
     left->addWidget(results.front());  // the ideal values, as the main window shows them
     left->addWidget(BuildOptions());
 
-    // The commands beside the fields. The simulation's command will join them, and its plot
-    // the right-hand column under the warnings.
+    // The commands beside the fields.
     auto* commands = new QHBoxLayout;
     auto* open = new QPushButton(QStringLiteral("&Открыть отчёт…"));
     open->setObjectName(QStringLiteral("openButton"));
@@ -128,12 +121,24 @@ CheckWindow::CheckWindow(CheckHost& host, QWidget* parent) : QMainWindow(parent)
     columns->addLayout(left, 2);
     columns->addLayout(right, 3);
 
+    // The check in a scroll area of its own and the simulation beside it in a second tab: each
+    // gets the whole window, which then fits a 1366 × 768 screen.
     auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("checkPage"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
-    setCentralWidget(scroll);
+    simulation_ = new SimulationPanel(host_);
+    tabs_ = new QTabWidget;
+    tabs_->setObjectName(QStringLiteral("tabs"));
+    tabs_->setDocumentMode(true);
+    tabs_->addTab(scroll, QStringLiteral("Проверка"));
+    tabs_->addTab(simulation_, QStringLiteral("Моделирование"));
+    setCentralWidget(tabs_);
     BuildMenus();
+    connect(simulation_, &SimulationPanel::Started, this, &CheckWindow::ShowSimulationTab);
+    connect(simulation_, &SimulationPanel::ResultsChanged, this,
+            [this] { copyAction_->setEnabled(!checkText_.isEmpty()); });
 
     for (QLineEdit* field : fields_) {
         connect(field, &QLineEdit::textChanged, this, [this] {
@@ -144,6 +149,10 @@ CheckWindow::CheckWindow(CheckHost& host, QWidget* parent) : QMainWindow(parent)
     }
     for (QLineEdit* option : options_)
         connect(option, &QLineEdit::textChanged, this, &CheckWindow::Recompute);
+    for (QLineEdit* field : fields_)
+        MarkFieldEdges({field});
+    for (QLineEdit* option : options_)
+        MarkFieldEdges({option});
     for (QComboBox* series : {resistors_, capacitors_})
         connect(series, &QComboBox::currentIndexChanged, this, &CheckWindow::Recompute);
     Recompute();
@@ -263,7 +272,14 @@ void CheckWindow::BuildMenus() {
         const char* name;
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
+    QMenu* simulation = menuBar()->addMenu(QStringLiteral("&Моделирование"));
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Справка"));
+    // The simulation's commands are its tab's own; the menu shows them, the commands and the
+    // exports apart.
+    const QList<QAction*> simulationActions = simulation_->Actions();
+    simulation->addActions(simulationActions.mid(0, 2));
+    simulation->addSeparator();
+    simulation->addActions(simulationActions.mid(2));
     const Command commands[] = {
         {file, QStringLiteral("&Открыть отчёт…"), QKeySequence(Qt::CTRL | Qt::Key_O),
          QStringLiteral("Прочитать исходные данные из отчёта, сохранённого Quellarin"),
@@ -309,6 +325,9 @@ void CheckWindow::Apply(const CommandLine& line) {
     } else if (line.operands.size() == 4) {
         Load(std::get<CheckRequest>(RequestFromCommandLine(line, regional)).source);
     }
+    simulation_->Apply(line);
+    if (line.simulate)
+        simulation_->Simulate();
 }
 
 void CheckWindow::OpenReport(const QString& path) {
@@ -373,6 +392,7 @@ void CheckWindow::Recompute() {
         return;
     }
     const DesignCheck& check = std::get<DesignCheck>(outcome);
+    simulation_->SetCheck(check);
     message_->hide();
     const std::span<const CheckSection> sections = CheckSections();
     for (std::size_t s = 0; s < sections.size(); ++s) {
@@ -390,6 +410,7 @@ void CheckWindow::Recompute() {
 }
 
 void CheckWindow::ShowRefusal(const QString& message) {
+    simulation_->SetCheck(std::nullopt);
     message_->setText(message);
     message_->setAccessibleName(message);
     message_->show();
@@ -405,13 +426,17 @@ void CheckWindow::ShowRefusal(const QString& message) {
 }
 
 void CheckWindow::SetValue(ResultRow& row, const QString& value) {
-    row.value->setText(value);
-    // A screen reader reads the caption with the value.
-    row.value->setAccessibleName(row.caption->text() + QStringLiteral(": ") + value);
+    quellarin::SetValue(row.value, row.caption->text(), value);
 }
 
 QString CheckWindow::CheckAsText() const {
-    return checkText_;
+    if (checkText_.isEmpty())
+        return {};
+    return checkText_ + simulation_->SimulationAsText();
+}
+
+void CheckWindow::ShowSimulationTab() {
+    tabs_->setCurrentWidget(simulation_);
 }
 
 void CheckWindow::OpenCommand() {
@@ -421,7 +446,7 @@ void CheckWindow::OpenCommand() {
 
 void CheckWindow::CopyCommand() {
     if (!checkText_.isEmpty())
-        QGuiApplication::clipboard()->setText(checkText_);
+        QGuiApplication::clipboard()->setText(CheckAsText());
 }
 
 void CheckWindow::HelpCommand() {
@@ -437,13 +462,25 @@ void CheckWindow::showEvent(QShowEvent* event) {
     // command line has filled it; the scroll area takes over below that.
     if (!sized_) {
         sized_ = true;
-        QWidget* content = static_cast<QScrollArea*>(centralWidget())->widget();
+        QWidget* content = static_cast<QScrollArea*>(tabs_->widget(0))->widget();
+        // The check's page is measured on show; --simulate may have turned to the other one.
+        QWidget* current = tabs_->currentWidget();
+        tabs_->setCurrentIndex(0);
         const int width = content->sizeHint().width();
         const int height = std::max(content->heightForWidth(width), content->sizeHint().height());
-        const QSize wanted(width + 2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent),
-                           height + menuBar()->sizeHint().height());
-        const QSize room = screen() != nullptr ? screen()->availableSize() * 9 / 10 : wanted;
+        const QSize wanted(
+            width + 2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+            height + menuBar()->sizeHint().height() + tabs_->tabBar()->sizeHint().height());
+        // A tenth of the screen's height is left free; its width goes to the check where it
+        // needs it (a dark theme's larger font on a 1280-point-wide screen), but for the frame,
+        // so that the columns do not scroll sideways.
+        QSize room = wanted;
+        if (screen() != nullptr) {
+            const QSize available = screen()->availableSize();
+            room = QSize(available.width() * 49 / 50, available.height() * 9 / 10);
+        }
         resize(wanted.boundedTo(room));
+        tabs_->setCurrentWidget(current);
     }
     QMainWindow::showEvent(event);
 }

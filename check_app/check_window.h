@@ -3,9 +3,11 @@
 
 #pragma once
 
-// The window of quellarin-check: the four inputs (typed, or read from a saved report), the
-// check's options, and every section of the check, recomputed as the user types. A refused input
-// shows its one message in the window instead of the results.
+// The window of quellarin-check, in two tabs. "Проверка": the four inputs (typed, or read from a
+// saved report), the check's options, and every section of the check, recomputed as the user
+// types; a refused input shows its one message in the window instead of the results.
+// "Моделирование": the checked circuit in ngspice beside the check's prediction
+// (SimulationPanel), which every change of the check clears.
 //
 // The window is thin: it reads its fields into a CheckRequest, runs it (check/) and writes the
 // texts that the check's own sections give; the layout comes from the same tables.
@@ -25,10 +27,12 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 
 namespace quellarin {
 
 class CheckHost;
+class SimulationPanel;
 
 extern const QString kCheckWindowTitle;  // "Quellarin: проверка схемы"
 
@@ -37,13 +41,17 @@ public:
     explicit CheckWindow(CheckHost& host, QWidget* parent = nullptr);
     ~CheckWindow() override;
 
-    // The command line's operands and options: a report opens, four numbers fill the fields.
+    // The command line's operands and options: a report opens, four numbers fill the fields,
+    // the simulation's options fill its tab, and --simulate starts it.
     void Apply(const CommandLine& line);
     // Reads a saved report into the fields, or shows why it cannot.
     void OpenReport(const QString& path);
 
-    // The whole check as Copy puts it on the clipboard; empty while there is no check.
+    // The whole check as Copy puts it on the clipboard, with the simulation when one has ended;
+    // empty while there is no check.
     QString CheckAsText() const;
+
+    SimulationPanel& Simulation() const { return *simulation_; }
 
     // The commands of the menu.
     void OpenCommand();
@@ -72,6 +80,7 @@ private:
     void Recompute();
     void ShowRefusal(const QString& message);
     void SetValue(ResultRow& row, const QString& value);
+    void ShowSimulationTab();
 
     CheckHost& host_;
     std::array<QLineEdit*, 4> fields_{};
@@ -84,6 +93,8 @@ private:
     QLabel* warnings_ = nullptr;
     QAction* copyAction_ = nullptr;
     QPushButton* copyButton_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    SimulationPanel* simulation_ = nullptr;
 
     // The report or the command line that filled the fields, until the user edits one.
     std::optional<CheckSource> loaded_;

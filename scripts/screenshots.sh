@@ -4,8 +4,10 @@
 # Renders PNG screenshots of Quellarin under Xvfb with the openbox window manager at 1× and 2×
 # scale: the main window with the results of the mid-frequency example, a menu-bar title under
 # the pointer, the menu bar in keyboard mode, each menu open (and the examples submenu), the save
-# dialog and the About window. Given
-# quellarin-check, the check window instead: the mid-frequency example, and an input it refuses.
+# dialog and the About window. Given quellarin-check, the check window instead, on the screens it
+# must fit (1366 × 768 and 1280 × 1024 at 1×, 2560 × 1440 and 2560 × 2048 at 2×): the
+# mid-frequency example, an input it refuses, and the simulation tab after the mid example has
+# been simulated.
 # Usage: scripts/screenshots.sh [PROGRAM] [OUTDIR] [light|dark]
 # "dark" runs the program under GTK's Adwaita dark theme through Qt's GTK platform theme
 # (Debian packages qt6-gtk-platformtheme and gnome-themes-extra).
@@ -16,11 +18,17 @@ out=${2:-build/screenshots}
 theme=${3:-light}
 mkdir -p "$out"
 
-# The check's window is larger than the main window: at 2× it needs a larger screen.
-screen=1600x1000x24
-[[ "$(basename "$program")" == quellarin-check ]] && screen=2800x2000x24
+# The check's window sizes itself to the screen: one X server per screen size.
+if [[ "$(basename "$program")" == quellarin-check && -z "${QUELLARIN_IN_XVFB:-}" ]]; then
+  for screen in 1366x768:1 1280x1024:1 2560x1440:2 2560x2048:2; do
+    QUELLARIN_IN_XVFB=1 QUELLARIN_SCREEN=$screen \
+      xvfb-run -a -s "-screen 0 ${screen%%:*}x24" "$0" "$program" "$out" "$theme"
+  done
+  exit 0
+fi
 if [[ -z "${QUELLARIN_IN_XVFB:-}" ]]; then
-  exec env QUELLARIN_IN_XVFB=1 xvfb-run -a -s "-screen 0 $screen" "$0" "$program" "$out" "$theme"
+  exec env QUELLARIN_IN_XVFB=1 xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$program" "$out" \
+    "$theme"
 fi
 
 export LANG=ru_RU.UTF-8
@@ -44,18 +52,20 @@ press() {
 shot() { sleep 0.5; import -window root -trim "$out/$1-$theme.png"; echo "$out/$1-$theme.png"; }
 
 if [[ "$(basename "$program")" == quellarin-check ]]; then
-  for scale in 1 2; do
-    for state in "check 25 8 7 10" "check-refused 25 8 7 0"; do
-      read -r name inputs <<<"$state"
-      # shellcheck disable=SC2086  # the four inputs are separate arguments
-      QT_SCALE_FACTOR=$scale "$program" $inputs 2>/dev/null &
-      pid=$!
-      xdotool search --sync --onlyvisible --pid "$pid" >/dev/null 2>&1 || true
-      sleep 1.5
-      shot "$name-${scale}x"
-      kill "$pid"
-      wait "$pid" 2>/dev/null || true
-    done
+  scale=${QUELLARIN_SCREEN#*:}
+  size=${QUELLARIN_SCREEN%%:*}
+  for state in "check 25 8 7 10" "check-refused 25 8 7 0" "simulated --simulate 25 8 7 10"; do
+    read -r name inputs <<<"$state"
+    # shellcheck disable=SC2086  # the inputs are separate arguments
+    QT_SCALE_FACTOR=$scale "$program" $inputs 2>/dev/null &
+    pid=$!
+    xdotool search --sync --onlyvisible --pid "$pid" >/dev/null 2>&1 || true
+    sleep 2.5
+    # The whole screen, to show how the window fits it.
+    import -window root "$out/$name-$size-${scale}x-$theme.png"
+    echo "$out/$name-$size-${scale}x-$theme.png"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
   done
   [[ -n "$wm" ]] && kill "$wm"
   exit 0

@@ -12,8 +12,9 @@ packages=(
   libmpfr-dev libgmp-dev
   # tests, fuzzing and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  # the window
+  # the window; the design check's chart is Qt Charts, whose CMake files need Qt OpenGL's too
   qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n fonts-liberation
+  qt6-charts-dev libqt6opengl6-dev
   # the help file is compiled with chmcmd and read with xchm (F1); the desktop opens files and
   # addresses with xdg-open
   fp-utils xchm xdg-utils
@@ -30,7 +31,7 @@ packages=(
   dpkg-dev debhelper file lintian
   # locale sources, for the Russian single-byte locale that the report tests run under
   locales
-  # the circuit simulator that the simulation tests run
+  # the circuit simulator that the design check runs and the simulation tests run
   ngspice
 )
 

@@ -19,10 +19,11 @@ struct Outcome {
     std::string err;
 };
 
-Outcome RunWith(const std::vector<std::string>& args, std::string_view regional = ",") {
+Outcome RunWith(const std::vector<std::string>& args, std::string_view regional = ",",
+                const NgspiceFinder& ngspice = sim::FindNgspice) {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = RunCommandLine(args, regional, out, err);
+    const int status = RunCommandLine(args, regional, out, err, ngspice);
     return {status, out.str(), err.str()};
 }
 
@@ -56,6 +57,15 @@ TEST(CommandLine, ExitStatus) {
         {{"--json", "-x", "25", "8", "7", "10"}, 2, "quellarin-check: неизвестный"},
         {{"--json=yes", "25", "8", "7", "10"}, 2, "quellarin-check: параметр --json не"},
         {{"25", "8", "7", "10"}, 2, "quellarin-check: без --json"},
+        {{"--json", "--ft=100", "25", "8", "7", "10"}, 2, "quellarin-check: параметры --ideal"},
+        {{"--json", "--simulate", "--ft"}, 2, "quellarin-check: параметру --ft нужно значение"},
+        // The simulation's own inputs are refused before anything runs.
+        {{"--json", "--simulate", "--ft=0", "25", "8", "7", "10"},
+         1,
+         "В поле ввода \"Граничная частота транзисторов, кГц\""},
+        {{"--json", "--simulate", "--model=/nonexistent.lib", "25", "8", "7", "10"},
+         1,
+         "Не удалось открыть файл «/nonexistent.lib»"},
     };
     for (const Case& c : cases) {
         const Outcome run = RunWith(c.args);
@@ -90,6 +100,34 @@ TEST(CommandLine, NumbersWithEitherSeparator) {
     EXPECT_NE(comma.out.find("\"cutoff_frequency_khz\": \"0.0105\""), std::string::npos);
 }
 
+// --simulate adds "simulated"; a simulation that cannot be made still prints the check, says why
+// on the error stream and exits with 3.
+TEST(CommandLine, SimulateAddsTheMeasurementsOrSaysWhyNot) {
+    const std::vector<std::string> args = {
+        "--json", "--simulate", "--ideal-parts", "--ft=1e6", "25", "8", "7", "10"};
+    const Outcome missing = RunWith(args, ",", [] { return std::nullopt; });
+    EXPECT_EQ(missing.status, kExitNotSimulated);
+    EXPECT_EQ(missing.err, std::string(sim::kNgspiceMissingMessage) + "\n");
+    EXPECT_NE(missing.out.find("\"status\": \"unavailable\""), std::string::npos) << missing.out;
+    EXPECT_NE(missing.out.find("\"output_hz\": null"), std::string::npos);
+    EXPECT_NE(missing.out.find("\"parts\": \"ideal\""), std::string::npos);
+    EXPECT_NE(missing.out.find("\"cutoff_frequency_hz\": 1e+09,"), std::string::npos);
+
+    const std::string crash = std::string(QUELLARIN_SIM_DATA) + "/../fakes/crash.sh";
+    const Outcome crashed = RunWith(args, ",", [&crash] { return crash; });
+    EXPECT_EQ(crashed.status, kExitNotSimulated);
+    EXPECT_TRUE(crashed.err.starts_with("ngspice завершился аварийно")) << crashed.err;
+    EXPECT_NE(crashed.out.find("\"status\": \"failed\""), std::string::npos);
+
+    const Outcome measured = RunWith({"--json", "--simulate", "25", "8", "7", "10"});
+    EXPECT_EQ(measured.status, kExitChecked) << measured.err;
+    EXPECT_EQ(measured.err, "");
+    EXPECT_NE(measured.out.find("\"status\": \"measured\""), std::string::npos);
+    EXPECT_NE(measured.out.find("\"cutoff_frequency_is_needed\": true"), std::string::npos);
+    // Without --simulate the check is what it was.
+    EXPECT_EQ(RunWith({"--json", "25", "8", "7", "10"}).out.find("simulated"), std::string::npos);
+}
+
 TEST(CommandLine, ModeWithoutWindow) {
     using Args = std::vector<std::string>;
     EXPECT_TRUE(WantsCommandLineMode(Args{"--json", "25", "8", "7", "10"}));
@@ -103,9 +141,9 @@ TEST(CommandLine, ModeWithoutWindow) {
 TEST(CommandLine, HelpAndVersion) {
     const Outcome help = RunWith({"--help"});
     EXPECT_TRUE(help.out.starts_with("Использование: quellarin-check"));
-    for (const char* option :
-         {"--json", "--resistors=", "--capacitors=", "--margin=", "--ube=", "--r-tolerance=",
-          "--c-tolerance=", "--reverse-limit=", "--help", "--version"}) {
+    for (const char* option : {"--json", "--resistors=", "--capacitors=", "--margin=", "--ube=",
+                               "--r-tolerance=", "--c-tolerance=", "--reverse-limit=", "--simulate",
+                               "--ideal-parts", "--ft=", "--model=", "--help", "--version"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     EXPECT_NE(help.out.find("(0,6)"), std::string::npos);  // defaults with the regional separator

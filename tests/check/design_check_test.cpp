@@ -134,6 +134,31 @@ INSTANTIATE_TEST_SUITE_P(
                                 1.3894737394232501,
                                 {"saturation_lost", "cutoff_frequency", "output_half_frequency"}}));
 
+// The cut-off warning names the needed frequency and a faster one: ten times the needed, or
+// h21э/3 times where the gain is larger (a transistor switches in about h21э/(2π·fгр)).
+TEST(DesignCheck, CutoffWarningAdvisesAFasterTransistor) {
+    struct Case {
+        std::array<std::string_view, 4> inputs;
+        std::string needed;
+        std::string advised;
+    };
+    for (const Case& c : {Case{{"25", "8", "7", "10"}, "52,5 кГц", "525 кГц"},
+                          Case{{"30", "8", "7", "10"}, "52,5 кГц", "525 кГц"},
+                          Case{{"100", "8", "7", "10"}, "52,5 кГц", "1,75 МГц"},
+                          Case{{"40", "15", "4,5", "0,002"}, "0,0105 кГц", "140 Гц"}}) {
+        const DesignCheck check = Check(c.inputs);
+        const auto warning =
+            std::find_if(check.warnings.begin(), check.warnings.end(),
+                         [](const Warning& w) { return w.code == "cutoff_frequency"; });
+        ASSERT_NE(warning, check.warnings.end());
+        EXPECT_TRUE(warning->text.starts_with("Транзисторам нужна граничная частота не ниже " +
+                                              c.needed + ", а лучше от " + c.advised + ": "))
+            << warning->text;
+        // The simulations show the opposite of "slower transistors, lower frequency".
+        EXPECT_NE(warning->text.find("быстрее расчёта"), std::string::npos);
+    }
+}
+
 TEST(DesignCheck, CornersCollapseWithoutTolerance) {
     CheckOptions exact;
     exact.resistorTolerancePercent = 0;

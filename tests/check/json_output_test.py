@@ -114,6 +114,43 @@ with tempfile.TemporaryDirectory() as folder:
     check(result.returncode == 1 and "не обычный файл" in result.stderr.decode("utf-8"),
           f"fifo: exit {result.returncode}, {result.stderr!r}")
 
+# The simulation in the real ngspice: every key the manual page names, measured values as numbers.
+result = run("--json", "--simulate", "25", "8", "7", "10")
+check(result.returncode == 0, f"--simulate: exit {result.returncode}, {result.stderr!r}")
+simulated = json.loads(result.stdout.decode("utf-8")).get("simulated", {})
+check(simulated.get("status") == "measured", f"simulated {simulated}")
+measured_keys = ("output_hz", "period_s", "duty_cycle", "rise_time_s", "fall_time_s",
+                 "low_level_v", "high_level_v", "swing_v", "max_base_emitter_v", "periods")
+for key in ("elapsed_s", "R1", "R2", "C", "gain", "cutoff_frequency_hz", "predicted_output_hz",
+            *measured_keys):
+    check(is_number(simulated.get(key)), f"simulated.{key} is not a number: {simulated.get(key)!r}")
+check(simulated.get("parts") == "standard" and simulated.get("model") is None
+      and simulated.get("cutoff_frequency_is_needed") is True, f"simulated {simulated}")
+# The circuit runs no slower than the check's formula, and oscillates (a symmetric duty cycle).
+check(simulated.get("output_hz", 0) >= 0.95 * simulated.get("predicted_output_hz", 1),
+      f"simulated output {simulated.get('output_hz')}")
+check(0.4 < simulated.get("duty_cycle", 0) < 0.6, f"duty cycle {simulated.get('duty_cycle')}")
+
+# Without ngspice (nothing on the PATH) the check is still printed, with the reason: exit 3.
+bare = dict(env, PATH="")
+result = subprocess.run([program, "--json", "--simulate", "25", "8", "7", "10"], env=bare,
+                        capture_output=True, timeout=60)
+check(result.returncode == 3, f"no ngspice: exit {result.returncode}")
+check("sudo apt install ngspice" in result.stderr.decode("utf-8"), f"no ngspice: {result.stderr!r}")
+simulated = json.loads(result.stdout.decode("utf-8")).get("simulated", {})
+check(simulated.get("status") == "unavailable" and "sudo apt install ngspice" in simulated.get("message", ""),
+      f"no ngspice: {simulated}")
+check(all(simulated.get(key, 0) is None for key in measured_keys), f"no ngspice: {simulated}")
+
+# A model file with a control section is refused before anything runs.
+with tempfile.TemporaryDirectory() as folder:
+    model = os.path.join(folder, "evil.lib")
+    with open(model, "w") as f:
+        f.write(".model Q PNP(BF=100)\n.control\nshell touch pwned\n.endc\n")
+    result = run("--json", "--simulate", "--model", model, "25", "8", "7", "10")
+    check(result.returncode == 1 and result.stdout == b"", f"control model: exit {result.returncode}")
+    check("«.control» не допускается" in result.stderr.decode("utf-8"), f"control model: {result.stderr!r}")
+
 result = run("--json", "1", "8", "7", "10")
 check(result.returncode == 1 and result.stdout == b"", f"refused inputs: exit {result.returncode}")
 result = run("--json", "25", "8", "7")

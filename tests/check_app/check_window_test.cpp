@@ -1,106 +1,28 @@
 // SPDX-FileCopyrightText: 2026 The Quellarin project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "check_app/check_window.h"
+#include "tests/check_app/check_window_fixture.h"
 
-#include "check_app/check_host.h"
-#include "report/report.h"
+#include "widgets/window_look.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <fstream>
-#include <memory>
 #include <set>
 
 namespace quellarin {
 namespace {
-
-// Answers the open dialog with a path and records what the window asked for.
-class RecordingHost : public CheckHost {
-public:
-    std::optional<QString> ChooseReportFile(QWidget*) override {
-        ++dialogs;
-        return answer;
-    }
-    void OpenDocument(QWidget*, const QUrl& url) override { opened.push_back(url); }
-    void ShowMessage(QWidget*, const QString& text) override { messages.push_back(text); }
-
-    std::optional<QString> answer;
-    int dialogs = 0;
-    std::vector<QUrl> opened;
-    std::vector<QString> messages;
-};
-
-// The regional separator the run was started with; the expected texts use it.
-QString Sep() {
-    return QLocale::system().decimalPoint();
-}
-
-QString WithSep(QString text) {
-    return text.replace(u',', Sep());
-}
-
-class CheckWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        window = std::make_unique<CheckWindow>(host);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    template <typename Widget>
-    Widget* Find(const QString& name) const {
-        auto* widget = window->findChild<Widget*>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
-    }
-
-    QLineEdit* Field(int n) const { return Find<QLineEdit>(QStringLiteral("field%1").arg(n)); }
-    QString Value(int section, int row) const {
-        return Find<QLabel>(QStringLiteral("value_%1_%2").arg(section).arg(row))->text();
-    }
-
-    void Type(const std::array<QString, 4>& texts) {
-        for (int i = 0; i < 4; ++i) {
-            QLineEdit* field = Field(i + 1);
-            field->setFocus();
-            field->selectAll();
-            QTest::keyClick(field, Qt::Key_Backspace);
-            QTest::keyClicks(field, texts[static_cast<std::size_t>(i)]);
-        }
-    }
-
-    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
-        QTest::keyClick(target, key, modifiers);
-    }
-
-    // A report as the main program saves it, in a folder of the test's own.
-    QString SaveReport(const char* name, const std::array<std::string, 4>& fields) {
-        const QString path = folder.filePath(QString::fromUtf8(name));
-        std::ofstream(QFile::encodeName(path).toStdString(), std::ios::binary)
-            << ReportBytes(ReportLines(fields, {"0", "0", "0", "0", "0"}, ","));
-        return path;
-    }
-
-    RecordingHost host;
-    QTemporaryDir folder;
-    std::unique_ptr<CheckWindow> window;
-};
 
 TEST_F(CheckWindowTest, TypedInputsGiveTheIdealTextsAndTheParts) {
     // Empty fields ask for the inputs instead of calling the first one wrong.
@@ -260,24 +182,71 @@ TEST_F(CheckWindowTest, F1OpensTheHelpFileOrSaysItIsMissing) {
     EXPECT_EQ(host.opened[0], QUrl::fromLocalFile(help));
 }
 
-TEST_F(CheckWindowTest, EveryControlHasANameAndAMnemonicOfItsOwn) {
-    std::set<QChar> mnemonics;
-    for (QLabel* label : window->findChildren<QLabel*>()) {
-        if (label->buddy() == nullptr)
-            continue;
-        // The screen reader's name is the caption without its mnemonic.
-        QString caption = label->text();
-        const qsizetype amp = caption.indexOf(u'&');
-        ASSERT_GE(amp, 0) << caption.toStdString();
-        EXPECT_TRUE(mnemonics.insert(caption.at(amp + 1).toLower()).second)
-            << caption.toStdString();
-        EXPECT_EQ(label->buddy()->accessibleName(), caption.remove(amp, 1));
+// Under a dark window a field's edge stands out from the window by 3:1; under a light one the
+// style's own edge is left as it is.
+TEST_F(CheckWindowTest, FieldsStandOutFromADarkWindow) {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x2d, 0x2d, 0x2d));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    const QPalette light = window->palette();
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{Field(1), Find<QLineEdit>("margin"),
+                                         Find<QLineEdit>("cutoff"), Find<QWidget>("model")}) {
+        window->setPalette(dark);
+        const QImage image = field->grab().toImage();
+        const QColor edge = image.pixelColor(0, image.height() / 2);
+        EXPECT_GE(ContrastRatio(edge, dark.color(QPalette::Window)), kEdgeContrast)
+            << field->objectName().toStdString() << " " << edge.name().toStdString();
     }
-    EXPECT_EQ(mnemonics.size(), 11u);  // four fields, two series, five numbers
-    for (QPushButton* button : window->findChildren<QPushButton*>()) {
-        const qsizetype amp = button->text().indexOf(u'&');
-        ASSERT_GE(amp, 0);
-        EXPECT_TRUE(mnemonics.insert(button->text().at(amp + 1).toLower()).second);
+    // A light window: the edge of a plain line edit of the same size.
+    window->setPalette(light);
+    QLineEdit* field = Find<QLineEdit>("margin");
+    QLineEdit plain;
+    plain.setPalette(light);
+    plain.resize(field->size());
+    const QImage marked = field->grab().toImage();
+    const QImage unmarked = plain.grab().toImage();
+    for (int y = 0; y < marked.height(); ++y)
+        EXPECT_EQ(marked.pixel(0, y), unmarked.pixel(0, y)) << y;
+}
+
+// A mnemonic acts only while its control is on show, so each tab's letters must differ from
+// each other and from the menus' titles, not from the other tab's.
+TEST_F(CheckWindowTest, EveryControlHasANameAndAMnemonicOfItsOwn) {
+    const auto letter = [](const QString& text) {
+        const qsizetype amp = text.indexOf(u'&');
+        EXPECT_GE(amp, 0) << text.toStdString();
+        return amp < 0 ? QChar() : text.at(amp + 1).toLower();
+    };
+    std::set<QChar> menus;
+    for (QAction* title : window->menuBar()->actions())
+        EXPECT_TRUE(menus.insert(letter(title->text())).second);
+
+    const std::array<std::pair<const char*, std::size_t>, 2> pages = {
+        {{"checkPage", 11u},         // four fields, two series, five numbers
+         {"simulationPanel", 2u}}};  // the cut-off frequency and the model
+    for (const auto& [page, named] : pages) {
+        QWidget* tab = Find<QWidget>(QString::fromLatin1(page));
+        std::set<QChar> mnemonics = menus;
+        std::size_t buddies = 0;
+        for (QLabel* label : tab->findChildren<QLabel*>()) {
+            if (label->buddy() == nullptr)
+                continue;
+            ++buddies;
+            // The screen reader's name is the caption without its mnemonic.
+            QString caption = label->text();
+            EXPECT_TRUE(mnemonics.insert(letter(caption)).second) << caption.toStdString();
+            EXPECT_EQ(label->buddy()->accessibleName(), caption.remove(u'&'));
+        }
+        EXPECT_EQ(buddies, named) << page;
+        for (QAbstractButton* button : tab->findChildren<QAbstractButton*>()) {
+            if (button->text().isEmpty())
+                continue;
+            EXPECT_TRUE(mnemonics.insert(letter(button->text())).second)
+                << button->text().toStdString();
+        }
     }
 }
 

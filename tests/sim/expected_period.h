@@ -2,24 +2,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The output period that the design check predicts, for the tests and the timing driver: each
-// half-period the cut-off transistor's base, lifted by the collector swing ΔU of the other one,
-// recharges through R2 towards -Uип until its junction opens at Uбэ:
-//   T = 2·R2·C·ln((Uип + ΔU - Uбэ) / (Uип - Uбэ)),  ΔU = min(Uип, h21э·(Uип - Uбэ)·R1/R2).
+// The output period that the design check predicts (check/design_check.h, Operate), for the
+// simulation's tests: the simulation is measured against the check's own formula, not a copy.
 
-#include <algorithm>
-#include <cmath>
+#include "check/design_check.h"
 
 namespace quellarin::sim::testing {
 
 inline double ExpectedPeriod(double supplyVoltage, double collectorResistance,
                              double baseResistance, double capacitance, double gain,
                              double baseEmitterVoltage = 0.6) {
-    const double swing = std::min(supplyVoltage, gain * (supplyVoltage - baseEmitterVoltage) *
-                                                     collectorResistance / baseResistance);
-    return 2 * baseResistance * capacitance *
-           std::log((supplyVoltage + swing - baseEmitterVoltage) /
-                    (supplyVoltage - baseEmitterVoltage));
+    return 2 * Operate(static_cast<float>(gain), supplyVoltage, baseEmitterVoltage,
+                       {collectorResistance, baseResistance, capacitance})
+                   .halfPeriodS;
 }
 
 }  // namespace quellarin::sim::testing

@@ -1,0 +1,69 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "check/chart_axes.h"
+
+#include "check/separator.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace quellarin {
+namespace {
+
+constexpr std::array<TimeUnit, 4> kTimeUnits = {
+    {{1e-9, "нс"}, {1e-6, "мкс"}, {1e-3, "мс"}, {1.0, "с"}}};
+
+}  // namespace
+
+TimeUnit ChooseTimeUnit(double spanSeconds) {
+    TimeUnit chosen = kTimeUnits.front();
+    for (const TimeUnit& unit : kTimeUnits) {
+        // A hair below 1 still counts, so that 1 ms computed as 0.9999999 ms reads 1 мс.
+        if (spanSeconds / unit.seconds >= 1 - 1e-9)
+            chosen = unit;
+    }
+    return chosen;
+}
+
+AxisTicks RoundTicks(double low, double high, int mostTicks) {
+    AxisTicks ticks;
+    const double span = high - low;
+    const double rough = span / std::max(mostTicks - 1, 1);
+    double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+    for (;;) {
+        for (const double step : {1.0, 2.0, 5.0}) {
+            const double interval = step * magnitude;
+            const double first = std::ceil(low / interval - 1e-9);
+            const double last = std::floor(high / interval + 1e-9);
+            if (last - first + 1 <= mostTicks) {
+                ticks.interval = interval;
+                for (double k = first; k <= last; ++k)
+                    ticks.values.push_back(k * interval);
+                // 0.2 needs one digit, 0.25 never comes: the interval's own power of ten.
+                ticks.decimals =
+                    std::max(0, -static_cast<int>(std::floor(std::log10(interval) + 1e-9)));
+                return ticks;
+            }
+        }
+        magnitude *= 10;
+    }
+}
+
+AxisRange WidenToInterval(double low, double high, double interval) {
+    return {std::floor(low / interval + 1e-9) * interval,
+            std::ceil(high / interval - 1e-9) * interval};
+}
+
+std::string TickLabel(double value, int decimals, std::string_view separator) {
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                      std::fabs(value), std::chars_format::fixed, decimals);
+    std::string digits(buffer.data(), result.ptr);
+    const bool zero = digits.find_first_not_of("0.") == std::string::npos;
+    return (value < 0 && !zero ? "\u2212" : "") + ReplaceSeparator(digits, ".", separator);
+}
+
+}  // namespace quellarin

@@ -1,0 +1,126 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+// The checked design in the simulator, and what the simulation measured beside what the check
+// predicted.
+//
+//   DesignCheck + SimulationChoice --PrepareSimulation--> CheckSimulation (the circuit to run
+//       and the check's formula for that very circuit)
+//   CheckSimulation --RunCheckSimulation (blocks: ngspice)--> its sim::SimulationResult
+//   CheckSimulation --ComparisonRows, SimulationText--> "caption: predicted / simulated" texts
+//
+// The circuit is the check's: its standard parts (or, on request, the design's ideal values),
+// the supply voltage and h21э of the design, and the generic transistor with the cut-off
+// frequency the design needs unless the user gives another one, or the user's own transistor
+// model. The prediction beside the measurement is the check's own formula (Operate) for the parts
+// and the gain that were simulated, so that a difference is the circuit's, not a different input.
+
+#include "check/design_check.h"
+#include "check/report_file.h"
+#include "sim/simulate.h"
+#include "sim/transistor_model.h"
+
+#include <atomic>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace quellarin {
+
+enum class SimulatedParts { Standard, Ideal };
+
+struct SimulationChoice {
+    SimulatedParts parts = SimulatedParts::Standard;
+    // The generic transistor's cut-off frequency, Hz; nothing: the one the design needs.
+    std::optional<double> cutoffHz;
+    // The user's own transistor instead of the generic one.
+    std::optional<sim::TransistorModel> transistor;
+};
+
+// SPICE's own forward gain for a model that does not give BF.
+inline constexpr double kSpiceDefaultGain = 100;
+
+struct CheckSimulation {
+    SimulationChoice choice;
+    sim::CircuitValues circuit;  // what runs
+    double gain = 0;             // of the simulated transistor: h21э, or BF of the user's model
+    Operation predicted;         // the check's formula for the simulated parts and gain
+    // s: 2.2·R4·C, the 10–90 % time of the output's fall, an exponential recharge of C2 through R4
+    double predictedFallS = 0;
+    // Why the circuit cannot be simulated before any run (a user's model with a gain that is not
+    // a positive number); empty when it can. The predicted texts are then "—".
+    std::string refusal;
+    bool simulatorMissing = false;  // ngspice was not found; result.message says how to get it
+    sim::SimulationResult result;
+};
+
+// Whether ngspice ran the circuit to its end: measured, or found not to oscillate.
+bool SimulationRan(sim::SimulationStatus status);
+
+// How a simulation ended, as the JSON's "status" names it: "measured", "not_measured",
+// "refused", "failed", "cancelled", or "unavailable" when ngspice is not installed.
+std::string_view SimulationStatusName(const CheckSimulation& simulation);
+
+// The cut-off frequency the design needs, Hz (the first ideal value).
+double NeededCutoffHz(const DesignCheck& check);
+
+// The circuit, its prediction and the plan's period; no result yet.
+CheckSimulation PrepareSimulation(const DesignCheck& check, const SimulationChoice& choice);
+
+// Runs ngspice (`ngspice`, or a missing one: nothing) and keeps the result in `simulation`; a
+// prepared refusal becomes a refused result without a run.
+// Blocks until the simulator has ended; `cancel` may be null, `progress` may be empty.
+void RunCheckSimulation(CheckSimulation& simulation, const std::optional<std::string>& ngspice,
+                        const sim::RunLimits& limits, std::string_view separator,
+                        const std::atomic<bool>* cancel = nullptr,
+                        std::function<void(const sim::SimulationProgress&)> progress = {});
+
+// What was simulated, in one sentence: "Стандартные номиналы: R1 и R4 1,6 кОм, …; обобщённый
+// p-n-p транзистор, h21э = 25, граничная частота 52,5 кГц (нужная по расчёту)."
+std::string DescribeSimulatedCircuit(const DesignCheck& check, const CheckSimulation& simulation,
+                                     std::string_view separator);
+
+// How the run ended, for the status line: "Измерено 19 периодов; ngspice работал 0,03 с." or
+// the simulation's message.
+std::string DescribeSimulationOutcome(const CheckSimulation& simulation,
+                                      std::string_view separator);
+
+// One quantity, predicted and simulated. The simulated text is "—" while there is no
+// measurement; a predicted text is "—" for what the check does not predict (the rise).
+struct ComparisonRow {
+    std::string_view caption;
+    std::string (*predicted)(const CheckSimulation& simulation, std::string_view separator);
+    std::string (*simulated)(const CheckSimulation& simulation, std::string_view separator);
+};
+
+std::span<const ComparisonRow> ComparisonRows();
+
+extern const std::string_view kSimulationTitle;  // "Моделирование в ngspice"
+extern const std::string_view kPredictedTitle;   // the column of the check's prediction
+extern const std::string_view kSimulatedTitle;   // the column of the measurement
+
+// The simulation as plain text for the clipboard, after the check's own text: what ran, how it
+// ended and every row as "caption: simulated (расчёт: predicted)".
+std::string SimulationText(const DesignCheck& check, const CheckSimulation& simulation,
+                           std::string_view separator);
+
+// The cut-off frequency field of the window and --ft of the command line, in kHz like the
+// design's own result: an empty text is the design's needed frequency (nothing), else a number
+// above 0, or the field's message.
+std::variant<std::optional<double>, std::string> ReadCutoffFrequency(std::string_view text,
+                                                                     std::string_view separator);
+
+extern const std::string_view kCutoffFrequencyCaption;
+
+// A model file the window or the command line reads: at most sim::kMaxModelTextBytes, a regular
+// file, never blocking (check/report_file's ReadSmallFile). The message for a file that cannot be
+// read, and the parser's model or the one message that says what is wrong.
+std::string ModelFileErrorMessage(const FileError& error, std::string_view shownName);
+std::variant<sim::TransistorModel, std::string> ReadTransistorModelFile(const std::string& path,
+                                                                        std::string_view shownName);
+
+}  // namespace quellarin

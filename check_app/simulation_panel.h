@@ -1,0 +1,159 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+// The simulation tab of the check window: what to simulate (the check's standard parts or the
+// ideal values; the generic transistor with a cut-off frequency, or the user's own model), the
+// run in ngspice with its progress and Cancel, the measured values beside the check's predicted
+// ones, the chart of the waveforms, and the exports (.cir, PNG, SVG, CSV).
+//
+// The panel is thin: check/check_simulation decides what runs and how its values read, sim/ runs
+// it. A run never blocks the window: the simulator runs on a thread of its own and hands its
+// result back through the event loop; Cancel and the time limit end it. Any change of the check
+// or of what to simulate clears the results and ends a run in progress, whose result is then
+// dropped.
+
+#include "check/check_simulation.h"
+#include "check/command_line.h"
+#include "check/design_check.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace quellarin {
+
+class CheckHost;
+class WaveformChart;
+
+class SimulationPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SimulationPanel(CheckHost& host, QWidget* parent = nullptr);
+    // Ends a run in progress and waits for its thread.
+    ~SimulationPanel() override;
+
+    // The check to simulate; nothing while the inputs are refused.
+    void SetCheck(const std::optional<DesignCheck>& check);
+    // What the command line chose: --ideal-parts, --ft and --model.
+    void Apply(const CommandLine& line);
+
+    // The commands.
+    void Simulate();
+    void Cancel();
+    void LoadModelCommand();
+    void SaveNetlist();
+    void SavePng();
+    void SaveSvg();
+    void SaveCsv();
+
+    // Simulate, Cancel and the four exports, for the window's menu.
+    QList<QAction*> Actions() const;
+
+    bool IsRunning() const;
+    // The simulation for the clipboard, to follow the check's own text; empty without a result.
+    QString SimulationAsText() const;
+    // How long ngspice may run before it is stopped.
+    void SetTimeLimit(std::chrono::milliseconds limit);
+
+Q_SIGNALS:
+    // A run has started: the window shows this tab.
+    void Started();
+    // A result came or went.
+    void ResultsChanged();
+
+private:
+    enum class State { Idle, Running, Stopping };
+
+    QWidget* BuildChoice();
+    QWidget* BuildResults();
+    void BuildActions();
+
+    // The choice that the inputs make, or the message of the first refused one.
+    std::variant<SimulationChoice, std::string> Choice() const;
+    // Reads a model file (bounded, never blocking) into the model's field.
+    void LoadModel(const std::string& path, const QString& shownName);
+    void ModelTextChanged();
+    void ChoiceChanged();
+    // Clears the result and shows the prediction for what is chosen now.
+    void Reset();
+    void Start(CheckSimulation simulation, const std::string& ngspice);
+    void Progressed(int run, const sim::SimulationProgress& progress);
+    void Finished(int run, std::shared_ptr<CheckSimulation> simulation);
+    void ShowResult();
+    void ShowStatus(const QString& text, bool problem);
+    void Tick();
+    void UpdateState();
+    void Save(const QString& title, const QString& name, const QString& filter,
+              const QByteArray& bytes);
+
+    CheckHost& host_;
+    std::optional<DesignCheck> check_;
+    std::string separator_;
+
+    QCheckBox* idealParts_ = nullptr;
+    QRadioButton* generic_ = nullptr;
+    QRadioButton* own_ = nullptr;
+    QLineEdit* cutoff_ = nullptr;
+    QPlainTextEdit* model_ = nullptr;
+    QPushButton* loadModel_ = nullptr;
+    QLabel* modelStatus_ = nullptr;
+    QPushButton* simulateButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* elapsed_ = nullptr;
+    QLabel* circuit_ = nullptr;
+    QLabel* status_ = nullptr;
+    struct Row {
+        QLabel* caption;
+        QLabel* predicted;
+        QLabel* simulated;
+    };
+    std::vector<Row> rows_;
+    WaveformChart* chart_ = nullptr;
+
+    QAction* simulateAction_ = nullptr;
+    QAction* cancelAction_ = nullptr;
+    QAction* netlistAction_ = nullptr;
+    QAction* pngAction_ = nullptr;
+    QAction* svgAction_ = nullptr;
+    QAction* csvAction_ = nullptr;
+
+    // What is shown: the prediction for the current choice, and the result once a run ended.
+    std::optional<CheckSimulation> shown_;
+    bool hasResult_ = false;
+
+    State state_ = State::Idle;
+    int run_ = 0;  // the current run; a result of another one is dropped
+    bool startWhenStopped_ = false;
+    std::shared_ptr<std::atomic<bool>> cancel_;
+    std::thread worker_;
+    QElapsedTimer clock_;
+    QTimer ticker_;
+    std::chrono::milliseconds timeLimit_;
+};
+
+}  // namespace quellarin

@@ -1,0 +1,337 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "check/check_simulation.h"
+
+#include "calc/design_inputs.h"
+#include "check/chart_axes.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace quellarin {
+namespace {
+
+DesignCheck Check(const std::array<std::string_view, 4>& texts) {
+    const ValidationResult inputs = ValidateDesignInputs(texts, ",");
+    const CheckOutcome outcome = RunDesignCheck(std::get<DesignInputs>(inputs), {}, ",");
+    if (const auto* message = std::get_if<std::string>(&outcome))
+        ADD_FAILURE() << *message;
+    return std::get<DesignCheck>(outcome);
+}
+
+DesignCheck Mid() {
+    return Check({"25", "8", "7", "10"});
+}
+
+sim::TransistorModel Model(const char* text) {
+    return std::get<sim::TransistorModel>(sim::ParseTransistorModel(text));
+}
+
+// ---- What is simulated, and the prediction beside it ----
+
+TEST(PrepareSimulation, TheCheckedPartsAndTheNeededCutoffByDefault) {
+    const DesignCheck check = Mid();
+    const CheckSimulation standard = PrepareSimulation(check, {});
+    EXPECT_EQ(standard.circuit.collectorResistance, 1600);
+    EXPECT_EQ(standard.circuit.baseResistance, 39000);
+    EXPECT_EQ(standard.circuit.capacitance, 3.9e-9);
+    EXPECT_EQ(standard.circuit.supplyVoltage, 9);
+    EXPECT_EQ(standard.circuit.gain, 25);
+    EXPECT_EQ(standard.circuit.cutoffFrequency, 52500);
+    // The prediction beside the measurement is the check's own, for the same parts.
+    EXPECT_EQ(standard.predicted.outputHz, check.nominal.outputHz);
+    EXPECT_EQ(standard.circuit.expectedPeriod, 2 * check.nominal.halfPeriodS);
+    EXPECT_NEAR(standard.predictedFallS, std::log(9.0) * 1600 * 3.9e-9, 1e-18);
+
+    SimulationChoice ideal;
+    ideal.parts = SimulatedParts::Ideal;
+    ideal.cutoffHz = 1e6;
+    const CheckSimulation exact = PrepareSimulation(check, ideal);
+    EXPECT_EQ(exact.circuit.collectorResistance, check.r1.ideal);
+    EXPECT_EQ(exact.circuit.baseResistance, check.r2.ideal);
+    EXPECT_EQ(exact.circuit.capacitance, check.c.ideal);
+    EXPECT_EQ(exact.circuit.cutoffFrequency, 1e6);
+    // The ideal values sit on the edge of saturation: the swing is Uип − Uбэ, the factor ln 2.
+    EXPECT_NEAR(exact.predicted.halfPeriodS, check.r2.ideal * check.c.ideal * std::log(2.0),
+                1e-3 * exact.predicted.halfPeriodS);
+}
+
+TEST(PrepareSimulation, AUsersModelBringsItsOwnGainOrSpicesDefault) {
+    const DesignCheck check = Mid();
+    struct Case {
+        const char* model;
+        double gain;
+    };
+    for (const Case& c : {Case{".model A PNP(BF=150 TF=1n)", 150},
+                          Case{".model B PNP(IS=1e-14)", kSpiceDefaultGain}}) {
+        SimulationChoice choice;
+        choice.transistor = Model(c.model);
+        const CheckSimulation simulation = PrepareSimulation(check, choice);
+        EXPECT_EQ(simulation.gain, c.gain) << c.model;
+        EXPECT_TRUE(simulation.refusal.empty());
+        // A gain far above h21э saturates the transistors: the full swing.
+        EXPECT_TRUE(simulation.predicted.saturated) << c.model;
+        EXPECT_EQ(simulation.circuit.expectedPeriod, 2 * simulation.predicted.halfPeriodS);
+    }
+
+    SimulationChoice dead;
+    dead.transistor = Model(".model DEAD PNP(BF=0)");
+    CheckSimulation simulation = PrepareSimulation(check, dead);
+    EXPECT_EQ(simulation.refusal,
+              "Моделирование невозможно: у модели «DEAD» коэффициент усиления BF не "
+              "положительное число.");
+    RunCheckSimulation(simulation, "/nonexistent/ngspice", {}, ",");
+    EXPECT_EQ(simulation.result.status, sim::SimulationStatus::Refused);
+    for (const ComparisonRow& row : ComparisonRows())
+        EXPECT_EQ(row.predicted(simulation, ","), "—") << row.caption;
+}
+
+TEST(RunCheckSimulation, WithoutNgspiceItSaysHowToGetIt) {
+    CheckSimulation simulation = PrepareSimulation(Mid(), {});
+    RunCheckSimulation(simulation, std::nullopt, {}, ",");
+    EXPECT_TRUE(simulation.simulatorMissing);
+    EXPECT_EQ(simulation.result.status, sim::SimulationStatus::Failed);
+    EXPECT_NE(simulation.result.message.find("sudo apt install ngspice"), std::string::npos);
+}
+
+// ---- The texts ----
+
+TEST(ComparisonRows, MeasuredBesidePredicted) {
+    const DesignCheck check = Mid();
+    CheckSimulation simulation = PrepareSimulation(check, {});
+    sim::OutputMeasurements m{};
+    m.period = 144.3e-6;
+    m.frequency = 1 / m.period;
+    m.dutyCycle = 0.5064;
+    m.riseTime = 9.0e-6;
+    m.lowLevel = -8.9995;
+    m.highLevel = -0.0516;
+    m.swing = m.highLevel - m.lowLevel;
+    m.maxBaseVoltage = -0.234;
+    m.periods = 19;
+    simulation.result.status = sim::SimulationStatus::Measured;
+    simulation.result.measurements = m;
+    simulation.result.elapsedSeconds = 0.031;
+
+    const std::vector<std::array<std::string, 2>> expected = {
+        {"4,66 кГц", "6,93 кГц (+48,8 %)"},
+        {"215 мкс", "144 мкс"},
+        {"50 %", "50,6 %"},
+        {"—", "9,00 мкс"},
+        {"13,7 мкс", "—"},  // no fall measured
+        {"8,62 В", "8,95 В, от −9,00 В до −0,0516 В"},
+        {"8,02 В", "−0,234 В"},
+    };
+    ASSERT_EQ(ComparisonRows().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const ComparisonRow& row = ComparisonRows()[i];
+        EXPECT_EQ(row.predicted(simulation, ","), expected[i][0]) << row.caption;
+        EXPECT_EQ(row.simulated(simulation, ","), expected[i][1]) << row.caption;
+    }
+    EXPECT_EQ(DescribeSimulationOutcome(simulation, "."),
+              "Измерено целых периодов: 19 (после 2 периодов пуска); ngspice работал 31 мс.");
+    EXPECT_EQ(DescribeSimulatedCircuit(check, simulation, ","),
+              "Стандартные номиналы: R1 и R4 1,6 кОм, R2 и R3 39 кОм, С1 и С2 3,9 нФ; обобщённый "
+              "p-n-p транзистор, h21э = 25, граничная частота 52,5 кГц (нужная по расчёту).");
+    const std::string text = SimulationText(check, simulation, ",");
+    EXPECT_NE(text.find("\nМоделирование в ngspice\n"), std::string::npos);
+    EXPECT_NE(text.find("Частота на выходе: 6,93 кГц (+48,8 %) (Расчёт проверки: 4,66 кГц)\n"),
+              std::string::npos)
+        << text;
+
+    // Without a measurement every simulated text is a dash, and the status is the message.
+    simulation.result.status = sim::SimulationStatus::NotMeasured;
+    simulation.result.measurements.reset();
+    simulation.result.message = "Выход не переключается.";
+    for (const ComparisonRow& row : ComparisonRows())
+        EXPECT_EQ(row.simulated(simulation, ","), "—") << row.caption;
+    EXPECT_EQ(DescribeSimulationOutcome(simulation, ","), "Выход не переключается.");
+}
+
+TEST(ReadCutoffFrequency, EmptyIsTheNeededOneElseAPositiveNumberInKilohertz) {
+    EXPECT_EQ(std::get<std::optional<double>>(ReadCutoffFrequency("", ",")), std::nullopt);
+    EXPECT_EQ(std::get<std::optional<double>>(ReadCutoffFrequency("52,5", ",")), 52500.0);
+    EXPECT_EQ(std::get<std::optional<double>>(ReadCutoffFrequency("1e6", ".")), 1e9);
+    const std::string caption = "В поле ввода \"Граничная частота транзисторов, кГц\" ";
+    for (const char* text : {"0", "-5", "abc", "52.5", "1e39"}) {
+        const auto read = ReadCutoffFrequency(text, ",");
+        ASSERT_TRUE(std::holds_alternative<std::string>(read)) << text;
+        EXPECT_TRUE(std::get<std::string>(read).starts_with(caption))
+            << std::get<std::string>(read);
+    }
+}
+
+class ModelFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("quellarin-model-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::string Write(const char* name, const std::string& text) {
+        const std::string path = (folder / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(ModelFile, OnlyAPnpModelIsReadAndNothingElseRuns) {
+    const auto good =
+        ReadTransistorModelFile(std::string(QUELLARIN_SIM_DATA) + "/vendor_pnp.lib", "vendor");
+    ASSERT_TRUE(std::holds_alternative<sim::TransistorModel>(good));
+    EXPECT_EQ(std::get<sim::TransistorModel>(good).name, "QV557");
+
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const std::string fifo = (folder / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const Case& c : {
+             Case{Write("control.lib", ".model Q PNP(BF=100)\n.control\nshell rm -rf ~\n.endc\n"),
+                  "Файл «m»: Строка 2: команда «.control» не допускается"},
+             Case{Write("big.lib", std::string(sim::kMaxModelTextBytes + 1, '*')),
+                  "Файл «m» слишком велик для модели транзистора: в нём 65537 байт"},
+             Case{folder.string(), "«m» — это папка, а не файл модели транзистора."},
+             Case{fifo, "«m» — не обычный файл"},
+             Case{(folder / "none").string(), "Не удалось открыть файл «m»: такого файла нет."},
+         }) {
+        const auto read = ReadTransistorModelFile(c.path, "m");
+        ASSERT_TRUE(std::holds_alternative<std::string>(read)) << c.path;
+        EXPECT_TRUE(std::get<std::string>(read).starts_with(c.message))
+            << std::get<std::string>(read);
+    }
+}
+
+// ---- The chart's axes ----
+
+TEST(ChartAxes, TimeUnitFromTheSpanAndRoundTicks) {
+    struct UnitCase {
+        double span;
+        std::string_view symbol;
+    };
+    for (const UnitCase& c : {UnitCase{2e-10, "нс"}, UnitCase{9.9e-7, "нс"}, UnitCase{1e-6, "мкс"},
+                              UnitCase{4.3e-4, "мкс"}, UnitCase{1.5, "с"}, UnitCase{3e4, "с"}}) {
+        EXPECT_EQ(ChooseTimeUnit(c.span).symbol, c.symbol) << c.span;
+    }
+
+    struct TickCase {
+        double low, high;
+        std::vector<double> values;
+        int decimals;
+    };
+    for (const TickCase& c :
+         {TickCase{0, 1, {0, 0.2, 0.4, 0.6, 0.8, 1}, 1},
+          TickCase{2451.3, 2881.6, {2500, 2600, 2700, 2800}, 0},
+          TickCase{-9.2, 3.5, {-8, -6, -4, -2, 0, 2}, 0},
+          TickCase{0.01, 0.013, {0.01, 0.0105, 0.011, 0.0115, 0.012, 0.0125, 0.013}, 4}}) {
+        const AxisTicks ticks = RoundTicks(c.low, c.high, 7);
+        ASSERT_EQ(ticks.values.size(), c.values.size()) << c.low;
+        for (std::size_t i = 0; i < c.values.size(); ++i)
+            EXPECT_NEAR(ticks.values[i], c.values[i], 1e-9 * std::fabs(c.high)) << c.low;
+        EXPECT_EQ(ticks.decimals, c.decimals) << c.low;
+    }
+    const AxisRange widened = WidenToInterval(-9.2, 3.5, 2);
+    EXPECT_EQ(widened.low, -10);
+    EXPECT_EQ(widened.high, 4);
+    EXPECT_EQ(TickLabel(-0.0001, 1, ","), "0,0");
+    EXPECT_EQ(TickLabel(-2.5, 1, ","), "\u22122,5");
+    EXPECT_EQ(TickLabel(2500, 0, "."), "2500");
+}
+
+// ---- The checked circuits of the examples in the real ngspice ----
+
+struct ExampleCase {
+    const char* name;
+    std::array<std::string_view, 4> inputs;
+};
+
+void PrintTo(const ExampleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CheckedExample : public ::testing::TestWithParam<ExampleCase> {
+protected:
+    CheckSimulation Run(std::optional<double> cutoffTimes) {
+        const DesignCheck check = Check(GetParam().inputs);
+        SimulationChoice choice;
+        if (cutoffTimes)
+            choice.cutoffHz = *cutoffTimes * NeededCutoffHz(check);
+        CheckSimulation simulation = PrepareSimulation(check, choice);
+        const std::optional<std::string> ngspice = sim::FindNgspice();
+        EXPECT_TRUE(ngspice) << "ngspice is not installed; bash scripts/setup.sh installs it";
+        RunCheckSimulation(simulation, ngspice, {}, ",");
+        return simulation;
+    }
+};
+
+// The check's formula lifts the cut-off base by the swing ΔU and lets it recharge through R2 to
+// the threshold Uбэ. A base can never be lifted by more than the collector travels, so the circuit
+// cannot run slower than the formula, but for a junction that opens a little above 0.6 V (a few
+// per cent): the lower bound 0.95. What the formula leaves out all shortens a half-period: the
+// collector of the transistor that turns off takes 2.2·R1·C to fall (a third of the half-period
+// at h21э = 10, where R2 = 10·R1), and at the edge of saturation, where the parts stand, the
+// conducting collector sags as the capacitor's share of its base current dies away. With fast
+// transistors that leaves the circuit up to 40 % faster (the upper bound 1.4).
+TEST_P(CheckedExample, FastTransistorsRunWithinTheFormulasBand) {
+    const CheckSimulation fast = Run(1000);
+    ASSERT_EQ(fast.result.status, sim::SimulationStatus::Measured) << fast.result.message;
+    const double ratio = fast.result.measurements->frequency / fast.predicted.outputHz;
+    EXPECT_GE(ratio, 0.95);
+    EXPECT_LE(ratio, 1.4);
+    // The whole swing reaches the cut-off base: its reverse voltage is the check's warning.
+    EXPECT_GT(fast.result.measurements->maxBaseVoltage, 0.6 * fast.predicted.reverseBaseEmitterV);
+}
+
+// With only the cut-off frequency that the design asks for, a transistor's own switching time,
+// about h21э/(2π·fгр), is a sizeable share of the half-period: the cut-off base never gets the
+// whole lift (its reverse voltage stays lower than with fast transistors) and reaches its
+// threshold sooner, so the circuit still runs no slower than the formula.
+TEST_P(CheckedExample, AtTheNeededCutoffTheBaseGetsLessThanTheWholeLift) {
+    const CheckSimulation needed = Run(std::nullopt);
+    const CheckSimulation fast = Run(1000);
+    ASSERT_EQ(needed.result.status, sim::SimulationStatus::Measured) << needed.result.message;
+    ASSERT_EQ(fast.result.status, sim::SimulationStatus::Measured) << fast.result.message;
+    const sim::OutputMeasurements& slow = *needed.result.measurements;
+    EXPECT_GE(slow.frequency / needed.predicted.outputHz, 0.95);
+    EXPECT_LT(slow.maxBaseVoltage, fast.result.measurements->maxBaseVoltage - 0.1);
+    // A switching time that is a share of the half-period shows in the output's rise.
+    ASSERT_TRUE(slow.riseTime && fast.result.measurements->riseTime);
+    EXPECT_GT(*slow.riseTime, 2 * *fast.result.measurements->riseTime);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, CheckedExample,
+                         ::testing::Values(ExampleCase{"Low", {"40", "15", "4,5", "0,002"}},
+                                           ExampleCase{"Mid", {"25", "8", "7", "10"}},
+                                           ExampleCase{"High", {"10", "1,2", "1,5", "490"}}));
+
+// At the needed cut-off frequency a gain of 100 leaves the transistors too slow to switch at all;
+// at the frequency that the cut-off warning advises (h21э/3 times higher) the circuit runs.
+TEST(CheckedCircuit, TheAdvisedCutoffFrequencyMakesAHighGainDesignRun) {
+    const DesignCheck check = Check({"100", "8", "7", "10"});
+    const std::optional<std::string> ngspice = sim::FindNgspice();
+    ASSERT_TRUE(ngspice);
+    CheckSimulation needed = PrepareSimulation(check, {});
+    RunCheckSimulation(needed, ngspice, {}, ",");
+    EXPECT_EQ(needed.result.status, sim::SimulationStatus::NotMeasured) << needed.result.message;
+
+    SimulationChoice advised;
+    advised.cutoffHz = NeededCutoffHz(check) * 100.0 / 3.0;
+    CheckSimulation running = PrepareSimulation(check, advised);
+    RunCheckSimulation(running, ngspice, {}, ",");
+    ASSERT_EQ(running.result.status, sim::SimulationStatus::Measured) << running.result.message;
+    EXPECT_GE(running.result.measurements->frequency / running.predicted.outputHz, 0.95);
+}
+
+}  // namespace
+}  // namespace quellarin

@@ -1,0 +1,270 @@
+// SPDX-FileCopyrightText: 2026 The Quellarin project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The simulation tab of the check window, with the real ngspice and with fake simulators that
+// hang, crash or print garbage.
+
+#include "tests/check_app/check_window_fixture.h"
+
+#include "check_app/simulation_panel.h"
+#include "check_app/waveform_chart.h"
+#include "widgets/window_look.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace quellarin {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Fake(const char* name) {
+    return std::string(QUELLARIN_SIM_FAKES) + "/" + name;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class SimulationTest : public CheckWindowTest {
+protected:
+    SimulationPanel& Panel() const { return window->Simulation(); }
+    QString Status() const { return Find<QLabel>("simulationStatus")->text(); }
+    QString Simulated(int row) const {
+        return Find<QLabel>(QStringLiteral("simulated_%1").arg(row))->text();
+    }
+    QAction* Action(const char* name) const { return Find<QAction>(QString::fromLatin1(name)); }
+
+    // Presses F9 and waits for the run to end; false when it did not.
+    bool SimulateAndWait(std::chrono::milliseconds limit = 30s) {
+        Press(Qt::Key_F9);
+        return QTest::qWaitFor([this] { return !Panel().IsRunning(); },
+                               static_cast<int>(limit.count()));
+    }
+};
+
+TEST_F(SimulationTest, F9SimulatesTheCheckedCircuitBesideThePrediction) {
+    ASSERT_TRUE(host.simulator) << "ngspice is not installed; bash scripts/setup.sh installs it";
+    // Without a check there is nothing to simulate.
+    EXPECT_FALSE(Action("simulateAction")->isEnabled());
+    Type({"25", "8", "7", "10"});
+    EXPECT_TRUE(Action("simulateAction")->isEnabled());
+    // The prediction is there before the run; the simulated values are not.
+    EXPECT_EQ(Find<QLabel>("predicted_0")->text(), WithSep("4,66 кГц"));
+    EXPECT_EQ(Simulated(0), QStringLiteral("—"));
+
+    ASSERT_TRUE(SimulateAndWait());
+    auto* tabs = Find<QTabWidget>("tabs");
+    EXPECT_EQ(tabs->currentWidget(), &Panel());
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("Измерено целых периодов: ")))
+        << Status().toStdString();
+    EXPECT_TRUE(Simulated(0).contains(QStringLiteral(" кГц (+"))) << Simulated(0).toStdString();
+    // A screen reader hears the caption, the column and the value.
+    EXPECT_EQ(Find<QLabel>("simulated_0")->accessibleName(),
+              QStringLiteral("Частота на выходе, Моделирование: ") + Simulated(0));
+    EXPECT_TRUE(Find<WaveformChart>("waveformChart")->HasTraces());
+    for (const char* name :
+         {"saveNetlistAction", "savePngAction", "saveSvgAction", "saveCsvAction"})
+        EXPECT_TRUE(Action(name)->isEnabled()) << name;
+    EXPECT_TRUE(Find<QLabel>("simulatedCircuit")
+                    ->text()
+                    .contains(WithSep("граничная частота 52,5 кГц (нужная по расчёту)")));
+
+    // Copy takes the simulation along with the check.
+    Press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(copied.contains(QStringLiteral("\nМоделирование в ngspice\n")));
+    EXPECT_TRUE(copied.contains(QStringLiteral("Частота на выходе: ") + Simulated(0)));
+
+    // Any change of the inputs clears the result.
+    Field(1)->setText(QStringLiteral("30"));
+    EXPECT_EQ(Simulated(0), QStringLiteral("—"));
+    EXPECT_FALSE(Find<WaveformChart>("waveformChart")->HasTraces());
+    EXPECT_FALSE(Action("saveCsvAction")->isEnabled());
+    EXPECT_FALSE(window->CheckAsText().contains(QStringLiteral("Моделирование в ngspice")));
+    // So does a change of what is simulated.
+    ASSERT_TRUE(SimulateAndWait());
+    Find<QLineEdit>("cutoff")->setText(QStringLiteral("1000"));
+    EXPECT_EQ(Simulated(0), QStringLiteral("—"));
+    EXPECT_TRUE(
+        Find<QLabel>("simulatedCircuit")->text().contains(WithSep("граничная частота 1,00 МГц.")));
+}
+
+struct FakeCase {
+    const char* name;
+    const char* fake;
+    QString message;
+};
+
+void PrintTo(const FakeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FailingSimulator : public SimulationTest, public ::testing::WithParamInterface<FakeCase> {};
+
+// Each failure ends in one clear message, the window answers while the simulator runs, and the
+// next run with the real ngspice works.
+TEST_P(FailingSimulator, SaysWhatHappenedAndTheWindowKeepsWorking) {
+    const FakeCase& c = GetParam();
+    const std::optional<std::string> ngspice = host.simulator;
+    ASSERT_TRUE(ngspice);
+    Type({"25", "8", "7", "10"});
+    Panel().SetTimeLimit(700ms);
+    host.simulator = Fake(c.fake);
+    Press(Qt::Key_F9);
+    EXPECT_TRUE(Panel().IsRunning());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Panel().IsRunning(); }, 10000));
+    EXPECT_EQ(Status(), c.message);
+    EXPECT_EQ(Simulated(0), QStringLiteral("—"));
+    EXPECT_TRUE(host.messages.empty());  // no box
+
+    host.simulator = ngspice;
+    ASSERT_TRUE(SimulateAndWait());
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("Измерено"))) << Status().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fakes, FailingSimulator,
+    ::testing::Values(
+        FakeCase{"Hangs", "hang.sh",
+                 QStringLiteral("ngspice не закончил моделирование за 700 мс и остановлен. Схема "
+                                "слишком трудна для моделирования за это время.")},
+        FakeCase{"Crashes", "crash.sh",
+                 QStringLiteral("ngspice завершился аварийно (сигнал 11, SIGSEGV).")},
+        FakeCase{"PrintsGarbage", "garbage.sh",
+                 QStringLiteral("Данные ngspice не начинаются с ожидаемых столбцов «time v(c1) "
+                                "v(c2) v(b1) v(b2)».")}));
+
+TEST_F(SimulationTest, EscCancelsARunAndAnEditDropsIt) {
+    Type({"25", "8", "7", "10"});
+    host.simulator = Fake("hang.sh");
+    Press(Qt::Key_F9);
+    ASSERT_TRUE(Panel().IsRunning());
+    EXPECT_TRUE(Action("cancelAction")->isEnabled());
+    // The window's own thread is free while ngspice runs: the elapsed time goes on.
+    auto* elapsed = Find<QLabel>("elapsed");
+    const QString first = elapsed->text();
+    EXPECT_TRUE(first.startsWith(QStringLiteral("прошло "))) << first.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return elapsed->text() != first; }, 2000));
+    Press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Panel().IsRunning(); }, 5000));
+    EXPECT_EQ(Status(), QStringLiteral("Моделирование отменено."));
+    EXPECT_FALSE(Action("cancelAction")->isEnabled());
+
+    // An edit during a run ends it; its result never shows.
+    Press(Qt::Key_F9);
+    ASSERT_TRUE(Panel().IsRunning());
+    Field(4)->setText(QStringLiteral("20"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Panel().IsRunning(); }, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(Status(), QStringLiteral("Нажмите «Моделировать» (F9)."));
+    EXPECT_EQ(Simulated(0), QStringLiteral("—"));
+}
+
+// ngspice runs commands from a control section: a model file that has one never reaches it.
+TEST_F(SimulationTest, AModelFileWithAControlSectionIsRefused) {
+    Type({"25", "8", "7", "10"});
+    const QString path = folder.filePath(QStringLiteral("evil.lib"));
+    std::ofstream(QFile::encodeName(path).toStdString())
+        << ".model Q PNP(BF=100)\n.control\nshell touch pwned\n.endc\n";
+    host.modelAnswer = path;
+    Find<QPushButton>("loadModelButton")->click();
+    EXPECT_TRUE(Find<QRadioButton>("ownTransistor")->isChecked());
+    const QString refusal = Find<QLabel>("modelStatus")->text();
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Строка 2: команда «.control» не допускается")))
+        << refusal.toStdString();
+    Press(Qt::Key_F9);
+    EXPECT_FALSE(Panel().IsRunning());
+    EXPECT_EQ(host.simulatorLookups, 0);
+    EXPECT_EQ(Status(), refusal);
+
+    // A good model runs, with its own gain.
+    host.modelAnswer = QString::fromUtf8(QUELLARIN_SIM_FAKES "/../data/vendor_pnp.lib");
+    Find<QPushButton>("loadModelButton")->click();
+    EXPECT_EQ(Find<QLabel>("modelStatus")->text(), QStringLiteral("Модель «QV557»."));
+    ASSERT_TRUE(SimulateAndWait());
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("Измерено"))) << Status().toStdString();
+    EXPECT_TRUE(
+        Find<QLabel>("simulatedCircuit")->text().contains(QStringLiteral("«QV557», BF = 150")));
+}
+
+TEST_F(SimulationTest, WithoutNgspiceItSaysHowToGetItAndTheCheckWorks) {
+    host.simulator.reset();
+    Type({"25", "8", "7", "10"});
+    Press(Qt::Key_F9);
+    EXPECT_FALSE(Panel().IsRunning());
+    EXPECT_EQ(Status(), QString::fromUtf8(sim::kNgspiceMissingMessage.data(),
+                                          qsizetype(sim::kNgspiceMissingMessage.size())));
+    EXPECT_TRUE(Status().contains(QStringLiteral("sudo apt install ngspice")));
+    Field(1)->setText(QStringLiteral("30"));
+    EXPECT_TRUE(Value(1, 0).startsWith(WithSep("1,6 кОм")));
+}
+
+// The four exports write what the run produced, through the writer that never leaves half a file.
+TEST_F(SimulationTest, ExportsTheNetlistThePlotAndTheData) {
+    Type({"25", "8", "7", "10"});
+    ASSERT_TRUE(SimulateAndWait());
+    struct Export {
+        const char* action;
+        const char* file;
+    };
+    for (const Export& e : {Export{"saveNetlistAction", "m.cir"}, Export{"savePngAction", "m.png"},
+                            Export{"saveSvgAction", "m.svg"}, Export{"saveCsvAction", "m.csv"}}) {
+        host.saveAnswer = folder.filePath(QString::fromLatin1(e.file));
+        Action(e.action)->trigger();
+    }
+    EXPECT_EQ(host.saveOffers,
+              (std::vector<QString>{QStringLiteral("multivibrator.cir Схемы SPICE (*.cir)"),
+                                    QStringLiteral("multivibrator.png Рисунки PNG (*.png)"),
+                                    QStringLiteral("multivibrator.svg Рисунки SVG (*.svg)"),
+                                    QStringLiteral("multivibrator.csv Таблицы CSV (*.csv)")}));
+    const QByteArray netlist = ReadAll(folder.filePath(QStringLiteral("m.cir")));
+    EXPECT_TRUE(netlist.startsWith("Quellarin: "));
+    EXPECT_TRUE(netlist.contains("R2 vee b2 39000\n")) << netlist.toStdString();
+    EXPECT_TRUE(netlist.endsWith(".end\n"));
+
+    QImage png;
+    ASSERT_TRUE(png.loadFromData(ReadAll(folder.filePath(QStringLiteral("m.png"))), "PNG"));
+    EXPECT_EQ(png.size(), WaveformChart::kSavedSize * 2);
+    const QByteArray svg = ReadAll(folder.filePath(QStringLiteral("m.svg")));
+    EXPECT_TRUE(svg.contains("<svg")) << svg.left(200).toStdString();
+    EXPECT_TRUE(svg.contains(QStringLiteral("Время, мкс").toUtf8()));
+
+    const QByteArray csv = ReadAll(folder.filePath(QStringLiteral("m.csv")));
+    const QString field = Sep() == u',' ? QStringLiteral(";") : QStringLiteral(",");
+    EXPECT_TRUE(QString::fromUtf8(csv).startsWith(QStringLiteral("t (с)") + field));
+    EXPECT_GT(csv.count('\n'), 1000);
+
+    // A save that cannot be made says so, and leaves no file.
+    host.saveAnswer = folder.filePath(QStringLiteral("missing/m.csv"));
+    Action("saveCsvAction")->trigger();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(host.messages[0].startsWith(QStringLiteral("Не удалось создать файл «")))
+        << host.messages[0].toStdString();
+}
+
+// Every trace stands out from the plot's background by 3:1 or more in light and dark palettes
+// (Qt's Fusion, GTK's Adwaita and Adwaita dark, and the extremes).
+TEST(WaveformChartColours, EveryTraceStandsOutFromTheBackground) {
+    for (const char* background :
+         {"#ffffff", "#fafafa", "#f0f0f0", "#ececec", "#2d2d2d", "#353535", "#1e1e1e", "#000000"}) {
+        const QColor base(QString::fromLatin1(background));
+        for (const QColor& trace : TraceColours(base))
+            EXPECT_GE(ContrastRatio(trace, base), kEdgeContrast)
+                << background << " " << trace.name().toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace quellarin
