@@ -156,6 +156,11 @@ check(result.returncode == 1 and result.stdout == b"", f"refused inputs: exit {r
 result = run("--json", "25", "8", "7")
 check(result.returncode == 2 and b"quellarin-check --help" in result.stderr,
       f"bad usage: exit {result.returncode}")
+# A mistyped option is bad usage also where the window could not open; Qt's own options are not.
+for args in (["--jsno", "25", "8", "7", "10"], ["--bogus"], ["-style", "fusion", "--bogus"]):
+    result = run(*args)
+    check(result.returncode == 2 and b"quellarin-check --help" in result.stderr,
+          f"{args}: exit {result.returncode}, {result.stderr!r}")
 result = run("--help")
 check(result.returncode == 0 and result.stdout.startswith("Использование:".encode()), "--help")
 result = run("--version")
