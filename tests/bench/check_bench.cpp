@@ -20,7 +20,8 @@ CheckRequest Request(const std::array<std::string, 4>& texts, Series resistors) 
     request.source = {InputOrigin::Arguments, texts, "", ","};
     request.resistors = resistors;
     request.optionTexts = DefaultOptionTexts(",");
-    request.optionSeparator = ",";
+    // A std::string, not a literal: GCC 12 warns falsely (-Wrestrict) on assigning the literal.
+    request.optionSeparator = std::string(",");
     return request;
 }
 
