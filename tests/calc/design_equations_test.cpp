@@ -28,7 +28,7 @@ struct EquationCase {
     std::uint32_t results[5];  // CutoffFrequency, Capacitance, SupplyVoltage, R1/R4 Ω, R2/R3 kΩ
 };
 
-// The expected bits are the singles named by the nine-digit decimals of the design table.
+// The expected bits are the singles that the nine-digit decimals of the worked examples name.
 void PrintTo(const EquationCase& c, std::ostream* os) {
     *os << c.name;
 }

@@ -129,7 +129,7 @@ TEST_F(RunTest, TheSimulatorStartsAloneInAPrivateFolder) {
     ASSERT_EQ(::dup2(leaked, 77), 77);
     const std::string netlist = "* the netlist\nR1 a b 1k\n.end\n";
     const RunOutcome outcome =
-        RunNgspice(Fake("inspect.sh"), netlist, "waveform.txt", {}, nullptr, {});
+        RunNgspice(Fake("report_how_started.sh"), netlist, "waveform.txt", {}, nullptr, {});
     ::close(77);
     ::close(leaked);
     ::unsetenv("QUELLARIN_TEST_SECRET");
