@@ -5,6 +5,7 @@
 
 #include "calc/design_inputs.h"
 #include "check/quantity_format.h"
+#include "check/report_file.h"
 #include "sim/numbers.h"
 
 #include <array>
@@ -331,12 +332,20 @@ std::variant<std::optional<double>, std::string> ReadCutoffFrequency(std::string
     return std::optional<double>(static_cast<double>(kilohertz) * 1e3);
 }
 
-std::variant<sim::TransistorModel, std::string> ReadTransistorModelFile(
-    const std::string& path, std::string_view shownName) {
+std::variant<ModelFileText, std::string> ReadModelFileText(const std::string& path,
+                                                           std::string_view shownName) {
     FileReadResult read = ReadSmallFile(path, sim::kMaxModelTextBytes);
     if (const auto* error = std::get_if<FileError>(&read))
         return ModelFileErrorMessage(*error, shownName);
-    auto parsed = sim::ParseTransistorModel(std::get<std::string>(read));
+    return ModelFileText{std::get<std::string>(std::move(read))};
+}
+
+std::variant<sim::TransistorModel, std::string> ReadTransistorModelFile(
+    const std::string& path, std::string_view shownName) {
+    auto read = ReadModelFileText(path, shownName);
+    if (auto* message = std::get_if<std::string>(&read))
+        return std::move(*message);
+    auto parsed = sim::ParseTransistorModel(std::get<ModelFileText>(read).text);
     if (auto* message = std::get_if<std::string>(&parsed))
         return "Файл «" + std::string(shownName) + "»: " + *message;
     return std::get<sim::TransistorModel>(std::move(parsed));

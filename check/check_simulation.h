@@ -18,7 +18,7 @@
 // and the gain that were simulated, so that a difference is the circuit's, not a different input.
 
 #include "check/design_check.h"
-#include "check/report_file.h"
+#include "posix/small_file.h"
 #include "sim/simulate.h"
 #include "sim/transistor_model.h"
 
@@ -117,9 +117,15 @@ std::variant<std::optional<double>, std::string> ReadCutoffFrequency(std::string
 extern const std::string_view kCutoffFrequencyCaption;
 
 // A model file the window or the command line reads: at most sim::kMaxModelTextBytes, a regular
-// file, never blocking (check/report_file's ReadSmallFile). The message for a file that cannot be
-// read, and the parser's model or the one message that says what is wrong.
+// file, never blocking (posix/small_file's ReadSmallFile). The message for a file that cannot be
+// read; the file's text (the window shows it before it is parsed), or the parser's model; each
+// with the one message that says what is wrong instead.
 std::string ModelFileErrorMessage(const FileError& error, std::string_view shownName);
+struct ModelFileText {
+    std::string text;
+};
+std::variant<ModelFileText, std::string> ReadModelFileText(const std::string& path,
+                                                           std::string_view shownName);
 std::variant<sim::TransistorModel, std::string> ReadTransistorModelFile(const std::string& path,
                                                                         std::string_view shownName);
 

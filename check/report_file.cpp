@@ -3,30 +3,10 @@
 
 #include "check/report_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 namespace quellarin {
 namespace {
-
-// Closes the descriptor on every way out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            (void)::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // The system's reasons in Russian, so the message does not depend on the C library's language.
 std::string_view Reason(int error) {
@@ -56,48 +36,6 @@ std::string Quoted(std::string_view name) {
 }
 
 }  // namespace
-
-FileReadResult ReadSmallFile(const std::string& path, std::size_t limit) {
-    // O_NONBLOCK: opening a FIFO does not wait for a writer; O_NOCTTY: a terminal does not
-    // become ours. Neither changes how a regular file reads.
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0)
-        return FileError{FileProblem::CannotOpen, errno};
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0)
-        return FileError{FileProblem::CannotRead, errno};
-    if (S_ISDIR(status.st_mode))
-        return FileError{FileProblem::Folder};
-    if (!S_ISREG(status.st_mode))
-        return FileError{FileProblem::NotRegular};
-    if (status.st_size < 0 || static_cast<std::uint64_t>(status.st_size) > limit)
-        return FileError{FileProblem::TooLarge, 0, static_cast<std::uint64_t>(status.st_size)};
-
-    // The size may have changed since fstat, and files under /proc show none: read until the
-    // end, but never more than one byte past the limit.
-    std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
-    std::size_t total = 0;
-    for (;;) {
-        if (total == bytes.size()) {
-            if (total > limit)
-                return FileError{FileProblem::TooLarge, 0, total};
-            bytes.resize(std::min(limit + 1, std::max<std::size_t>(2 * total, 4096)));
-        }
-        const ssize_t got = ::read(fd.get(), bytes.data() + total, bytes.size() - total);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return FileError{FileProblem::CannotRead, errno};
-        }
-        if (got == 0)
-            break;
-        total += static_cast<std::size_t>(got);
-    }
-    if (total > limit)
-        return FileError{FileProblem::TooLarge, 0, total};
-    bytes.resize(total);
-    return bytes;
-}
 
 std::string FileErrorMessage(const FileError& error, std::string_view shownName) {
     const std::string name = Quoted(shownName);

@@ -12,10 +12,10 @@
 // kilobyte plus the field texts, so anything larger is refused before it is read. A FIFO or a
 // device is refused without waiting for it (O_NONBLOCK, then fstat on what was opened).
 
+#include "posix/small_file.h"
 #include "report/report_reader.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -23,19 +23,6 @@
 namespace quellarin {
 
 inline constexpr std::size_t kReportFileSizeLimit = 1024 * 1024;
-
-enum class FileProblem { NotRegular, Folder, TooLarge, CannotOpen, CannotRead };
-
-struct FileError {
-    FileProblem problem;
-    int error = 0;           // errno for CannotOpen and CannotRead
-    std::uint64_t size = 0;  // for TooLarge: the size seen
-};
-
-using FileReadResult = std::variant<std::string, FileError>;
-
-// The whole file, when it is a regular file of at most `limit` bytes.
-FileReadResult ReadSmallFile(const std::string& path, std::size_t limit);
 
 using ReportFileResult = std::variant<ReportFields, std::string>;
 

@@ -3,7 +3,6 @@
 
 #include "check_app/simulation_panel.h"
 
-#include "check/report_file.h"
 #include "check_app/check_host.h"
 #include "check_app/field_edges.h"
 #include "check_app/value_labels.h"
@@ -300,13 +299,13 @@ void SimulationPanel::LoadModelCommand() {
 void SimulationPanel::LoadModel(const std::string& path, const QString& shownName) {
     // The text goes into the field, where the user sees what runs and the parser's verdict on it.
     own_->setChecked(true);
-    const FileReadResult read = ReadSmallFile(path, sim::kMaxModelTextBytes);
-    if (const auto* error = std::get_if<FileError>(&read)) {
+    const auto read = ReadModelFileText(path, shownName.toStdString());
+    if (const auto* message = std::get_if<std::string>(&read)) {
         model_->clear();
-        modelStatus_->setText(FromUtf8(ModelFileErrorMessage(*error, shownName.toStdString())));
+        modelStatus_->setText(FromUtf8(*message));
         return;
     }
-    model_->setPlainText(QString::fromStdString(std::get<std::string>(read)));
+    model_->setPlainText(QString::fromStdString(std::get<ModelFileText>(read).text));
 }
 
 std::variant<SimulationChoice, std::string> SimulationPanel::Choice() const {

@@ -3,6 +3,8 @@
 
 #include "report/report_file.h"
 
+#include "posix/descriptor.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -84,33 +86,6 @@ bool ReadLink(const std::string& path, std::string& target) {
     }
 }
 
-// A descriptor that is closed when it goes out of scope, for those whose closing cannot fail in a
-// way that matters (folders, files only read or probed).
-class Descriptor {
-public:
-    Descriptor() = default;
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            (void)::close(fd_);
-        }
-    }
-
-    explicit operator bool() const { return fd_ >= 0; }
-    int Get() const { return fd_; }
-    int Release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_ = -1;
-};
-
 // write() until everything is out: a write may take only part of the block or be interrupted.
 bool WriteAll(FileCalls& calls, int fd, std::string_view bytes) {
     const char* data = bytes.data();
@@ -182,36 +157,36 @@ ReportWriteResult WriteInPlace(FileCalls& calls, int folder, const char* name,
         ::openat(folder, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     // The size is taken once it is this save's turn: another save may have just changed it.
     struct stat status {};
-    if (!file || !TakeTurn(file.Get()) || ::fstat(file.Get(), &status) != 0 ||
+    if (!file || !TakeTurn(file.get()) || ::fstat(file.get(), &status) != 0 ||
         !S_ISREG(status.st_mode)) {
         return ReportWriteResult::CannotCreate;
     }
     const auto oldSize = static_cast<std::size_t>(status.st_size);
     std::string covered(std::min(oldSize, bytes.size()), '\0');
-    if (!ReadAll(file.Get(), covered)) {
+    if (!ReadAll(file.get(), covered)) {
         return ReportWriteResult::CannotWrite;
     }
     // The file grows only past its old end, so writing the covered bytes back needs no room
     // that the file did not already have; what lies past the report is cut off only once the
     // report is on the disk.
     const auto putBack = [&] {
-        if (::lseek(file.Get(), 0, SEEK_SET) == 0 && WriteAll(calls, file.Get(), covered)) {
-            (void)::ftruncate(file.Get(), static_cast<off_t>(oldSize));
-            (void)FlushToDisk(calls, file.Get());
+        if (::lseek(file.get(), 0, SEEK_SET) == 0 && WriteAll(calls, file.get(), covered)) {
+            (void)::ftruncate(file.get(), static_cast<off_t>(oldSize));
+            (void)FlushToDisk(calls, file.get());
         }
     };
-    if (::lseek(file.Get(), 0, SEEK_SET) != 0 || !WriteAll(calls, file.Get(), bytes) ||
-        !FlushToDisk(calls, file.Get())) {
+    if (::lseek(file.get(), 0, SEEK_SET) != 0 || !WriteAll(calls, file.get(), bytes) ||
+        !FlushToDisk(calls, file.get())) {
         putBack();
         return ReportWriteResult::CannotWrite;
     }
     if (oldSize > bytes.size()) {
-        if (::ftruncate(file.Get(), static_cast<off_t>(bytes.size())) != 0) {
+        if (::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0) {
             putBack();
             return ReportWriteResult::CannotWrite;
         }
         // Past this point the old end is gone; should this flush fail, the report stays.
-        if (!FlushToDisk(calls, file.Get())) {
+        if (!FlushToDisk(calls, file.get())) {
             return ReportWriteResult::CannotWrite;
         }
     }
@@ -380,10 +355,10 @@ ReportWriteResult WriteReportFile(const std::string& path, std::string_view byte
     // open from waiting for a reader should a pipe have taken the file's place.
     struct stat old {};
     Descriptor existing;
-    if (::fstatat(folder.Get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
-        existing = Descriptor(::openat(folder.Get(), name.c_str(),
+    if (::fstatat(folder.get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+        existing = Descriptor(::openat(folder.get(), name.c_str(),
                                        O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        if (!S_ISREG(old.st_mode) || !existing || ::fstat(existing.Get(), &old) != 0 ||
+        if (!S_ISREG(old.st_mode) || !existing || ::fstat(existing.get(), &old) != 0 ||
             !S_ISREG(old.st_mode)) {
             return ReportWriteResult::CannotCreate;
         }
@@ -393,14 +368,14 @@ ReportWriteResult WriteReportFile(const std::string& path, std::string_view byte
 
     // A rename would leave the file's other names with the old contents.
     if (existing && old.st_nlink > 1) {
-        return WriteInPlace(calls, folder.Get(), name.c_str(), bytes);
+        return WriteInPlace(calls, folder.get(), name.c_str(), bytes);
     }
     // A new file gets the permissions that creating it directly would have given it; a
     // replacement is kept private until it has the target's.
-    Temporary temporary(calls, folder.Get(), name, existing ? 0600 : 0666);
+    Temporary temporary(calls, folder.get(), name, existing ? 0600 : 0666);
     if (!temporary) {
         if (existing && (errno == EACCES || errno == EPERM)) {
-            return WriteInPlace(calls, folder.Get(), name.c_str(), bytes);  // a closed folder
+            return WriteInPlace(calls, folder.get(), name.c_str(), bytes);  // a closed folder
         }
         return errno == ENOSPC || errno == EDQUOT ? ReportWriteResult::CannotWrite
                                                   : ReportWriteResult::CannotCreate;
@@ -413,7 +388,7 @@ ReportWriteResult WriteReportFile(const std::string& path, std::string_view byte
         if ((created.st_uid != old.st_uid || created.st_gid != old.st_gid) &&
             ::fchown(temporary.Fd(), old.st_uid, old.st_gid) != 0) {
             // Only the file itself keeps an owner or group that this user cannot give.
-            return WriteInPlace(calls, folder.Get(), name.c_str(), bytes);
+            return WriteInPlace(calls, folder.get(), name.c_str(), bytes);
         }
         if (::fchmod(temporary.Fd(), old.st_mode & 0777) != 0) {
             return ReportWriteResult::CannotCreate;
@@ -421,12 +396,12 @@ ReportWriteResult WriteReportFile(const std::string& path, std::string_view byte
     }
     if (!WriteAll(calls, temporary.Fd(), bytes) || !FlushToDisk(calls, temporary.Fd()) ||
         !temporary.Close(calls) ||
-        calls.Rename(folder.Get(), temporary.Name(), name.c_str()) != 0) {
+        calls.Rename(folder.get(), temporary.Name(), name.c_str()) != 0) {
         return ReportWriteResult::CannotWrite;
     }
     temporary.Keep();
     // The rename itself reaches the disk with the folder.
-    return FlushToDisk(calls, folder.Get()) ? ReportWriteResult::Written
+    return FlushToDisk(calls, folder.get()) ? ReportWriteResult::Written
                                             : ReportWriteResult::CannotWrite;
 }
 

@@ -2,6 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/ngspice_run.h"
 
+#include "posix/descriptor.h"
+#include "posix/small_file.h"
+#include "sim/numbers.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -17,9 +21,8 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <variant>
 #include <vector>
-
-#include "sim/numbers.h"
 
 namespace quellarin::sim {
 
@@ -37,36 +40,6 @@ constexpr std::chrono::milliseconds kProgressInterval{100};
 std::string SystemError(const char* what, int error) {
     return std::string(what) + ": " + std::system_category().message(error);
 }
-
-class Descriptor {
-public:
-    Descriptor() = default;
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { Reset(); }
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    void Reset() { static_cast<void>(Close()); }
-    // Closes now and says whether the last writes reached the file.
-    int Close() {
-        const int result = fd_ >= 0 ? ::close(fd_) : 0;
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_ = -1;
-};
 
 // A folder only this user can enter, removed with everything in it at the end of the run.
 class PrivateFolder {
@@ -154,37 +127,15 @@ std::string WriteFile(const std::filesystem::path& path, std::string_view text) 
     return {};
 }
 
-// Reads a regular file of at most `limit` bytes; a larger one sets `tooLarge`. Anything else
-// (missing, a link, a pipe) reads as nothing.
-std::optional<std::string> ReadBoundedFile(const std::filesystem::path& path, std::size_t limit,
-                                           bool& tooLarge) {
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-    if (!file.valid())
-        return std::nullopt;
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    if (static_cast<std::uintmax_t>(status.st_size) > limit) {
-        tooLarge = true;
-        return std::nullopt;
-    }
-    std::string contents;
-    std::array<char, 64 * 1024> buffer{};
-    for (;;) {
-        const ssize_t n = ::read(file.get(), buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            break;
-        contents.append(buffer.data(), static_cast<std::size_t>(n));
-        if (contents.size() > limit) {
-            tooLarge = true;
-            return std::nullopt;
-        }
-    }
-    return contents;
+// Reads the data file when it is a regular file of at most `limit` bytes; a larger one sets
+// `tooLarge`. Anything else (missing, a link, a pipe) reads as nothing.
+std::optional<std::string> ReadDataFile(const std::filesystem::path& path, std::size_t limit,
+                                        bool& tooLarge) {
+    FileReadResult read = ReadSmallFile(path, limit, FinalLink::Refuse);
+    if (auto* bytes = std::get_if<std::string>(&read))
+        return std::move(*bytes);
+    tooLarge = std::get<FileError>(read).problem == FileProblem::TooLarge;
+    return std::nullopt;
 }
 
 // One of the simulator's two output streams.
@@ -418,8 +369,8 @@ RunOutcome RunNgspice(const std::string& executable, std::string_view netlist,
     }
     outcome.end = RunEnd::Exited;
     outcome.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.dataFile = ReadBoundedFile(folder.path() / std::string(dataFileName),
-                                       limits.dataFileBytes, outcome.dataFileTooLarge);
+    outcome.dataFile = ReadDataFile(folder.path() / std::string(dataFileName), limits.dataFileBytes,
+                                    outcome.dataFileTooLarge);
     return outcome;
 }
 
