@@ -21,7 +21,7 @@ QString FromUtf8(std::string_view text);
 
 // A value's label: word-wrapped, selectable, at least `characters` wide so that a long value
 // wraps into a few lines rather than a narrow column; kNoValue until it is set.
-QLabel* ValueLabel(const QString& objectName, int characters = 32);
+QLabel* ValueLabel(const QString& objectName, int characters = 20);
 
 // Sets the value and the name a screen reader reads: "caption: value".
 void SetValue(QLabel* value, const QString& caption, const QString& text);

@@ -21,6 +21,9 @@ packages=(
   # GUI tests and screenshots under a real X server, with a window manager; the window reads the
   # window manager's frame through xcb
   xvfb xauth xdotool x11-apps x11-utils imagemagick libx11-dev libxcb1-dev openbox
+  # screenshots in GTK's dark theme (scripts/screenshots.sh ... dark): Qt's GTK platform theme
+  # and Adwaita's dark variant
+  qt6-gtk-platformtheme gnome-themes-extra
   # screen-reader tests: the accessibility bus and its Python client
   at-spi2-core dbus-x11 dbus-bin python3-pyatspi
   # the program under a Wayland compositor: Weston and Qt's Wayland platform
