@@ -40,6 +40,10 @@ if [[ ! -S "$runtime/$socket" ]]; then
   exit 1
 fi
 
+# Russian regional settings whatever the caller's (debhelper sets LC_ALL=C.UTF-8): no LC_
+# variable outranks LANG.
+unset LANGUAGE LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES LC_PAPER \
+  LC_NAME LC_ADDRESS LC_TELEPHONE LC_MEASUREMENT LC_IDENTIFICATION
 export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland LANG=ru_RU.UTF-8 \
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # The program is ended by the test; leaks are not its subject here.
