@@ -63,7 +63,7 @@ openbox >"$wm_log" 2>&1 &
 wm=$!
 # The window manager is ready once it announces itself on the screen.
 ready=
-for _ in $(seq 200); do
+for _ in $(seq 300); do
   if LC_ALL=C xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
     ready=1
     break

@@ -29,7 +29,7 @@ weston --backend=headless-backend.so --socket="$socket" --width=1280 --height=10
   --use-pixman --idle-time=0 >"$weston_log" 2>&1 &
 weston=$!
 # The compositor is ready once its socket is there.
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   [[ -S "$runtime/$socket" ]] && break
   kill -0 "$weston" 2>/dev/null || break
   sleep 0.1
