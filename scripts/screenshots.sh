@@ -18,6 +18,11 @@ out=${2:-build/screenshots}
 theme=${3:-light}
 mkdir -p "$out"
 
+# ImageMagick and GTK's dark theme, before the first X server.
+if [[ -z "${QUELLARIN_IN_XVFB:-}" ]]; then
+  bash scripts/setup.sh screenshots
+fi
+
 # The check's window sizes itself to the screen: one X server per screen size.
 if [[ "$(basename "$program")" == quellarin-check && -z "${QUELLARIN_IN_XVFB:-}" ]]; then
   for screen in 1366x768:1 1280x1024:1 2560x1440:2 2560x2048:2; do
