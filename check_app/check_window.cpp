@@ -8,6 +8,7 @@
 #include "check/separator.h"
 #include "check_app/check_host.h"
 #include "check_app/field_edges.h"
+#include "check_app/monte_carlo_panel.h"
 #include "check_app/simulation_panel.h"
 #include "check_app/value_labels.h"
 #include "report/report_file_reader.h"
@@ -132,9 +133,13 @@ CheckWindow::CheckWindow(CheckHost& host, QWidget* parent) : QMainWindow(parent)
     tabs_->setDocumentMode(true);
     tabs_->addTab(scroll, QStringLiteral("Проверка"));
     tabs_->addTab(simulation_, QStringLiteral("Моделирование"));
+    monteCarlo_ = new MonteCarloPanel(host_, [this] { return simulation_->CurrentChoice(); });
+    tabs_->addTab(monteCarlo_, QStringLiteral("Разброс (Монте-Карло)"));
     setCentralWidget(tabs_);
     BuildMenus();
     connect(simulation_, &SimulationPanel::Started, this, &CheckWindow::ShowSimulationTab);
+    connect(monteCarlo_, &MonteCarloPanel::Started, this,
+            [this] { tabs_->setCurrentWidget(monteCarlo_); });
     connect(simulation_, &SimulationPanel::ResultsChanged, this,
             [this] { copyAction_->setEnabled(!checkText_.isEmpty()); });
 
@@ -324,8 +329,11 @@ void CheckWindow::Apply(const CommandLine& line) {
         Load(std::get<CheckRequest>(RequestFromCommandLine(line, regional)).source);
     }
     simulation_->Apply(line);
+    monteCarlo_->Apply(line);
     if (line.simulate)
         simulation_->Simulate();
+    if (line.monteCarloRuns)
+        monteCarlo_->Start();
 }
 
 void CheckWindow::OpenReport(const QString& path) {
@@ -391,6 +399,7 @@ void CheckWindow::Recompute() {
     }
     const DesignCheck& check = std::get<DesignCheck>(outcome);
     simulation_->SetCheck(check);
+    monteCarlo_->SetCheck(check);
     message_->hide();
     const std::span<const CheckSection> sections = CheckSections();
     for (std::size_t s = 0; s < sections.size(); ++s) {
@@ -409,6 +418,7 @@ void CheckWindow::Recompute() {
 
 void CheckWindow::ShowRefusal(const QString& message) {
     simulation_->SetCheck(std::nullopt);
+    monteCarlo_->SetCheck(std::nullopt);
     message_->setText(message);
     message_->setAccessibleName(message);
     message_->show();

@@ -7,7 +7,8 @@
 // saved report), the check's options, and every section of the check, recomputed as the user
 // types; a refused input shows its one message in the window instead of the results.
 // "Моделирование": the checked circuit in ngspice beside the check's prediction
-// (SimulationPanel), which every change of the check clears.
+// (SimulationPanel), which every change of the check clears. "Разброс": the same circuit run many
+// times with its parts drawn within their tolerances (MonteCarloPanel).
 //
 // The window is thin: it reads its fields into a CheckRequest, runs it (check/) and writes the
 // texts that the check's own sections give; the layout comes from the same tables.
@@ -32,6 +33,7 @@ class QTabWidget;
 namespace quellarin {
 
 class CheckHost;
+class MonteCarloPanel;
 class SimulationPanel;
 
 class CheckWindow : public QMainWindow {
@@ -50,6 +52,7 @@ public:
     QString CheckAsText() const;
 
     SimulationPanel& Simulation() const { return *simulation_; }
+    MonteCarloPanel& MonteCarlo() const { return *monteCarlo_; }
 
     // The commands of the menu.
     void OpenCommand();
@@ -93,6 +96,7 @@ private:
     QPushButton* copyButton_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     SimulationPanel* simulation_ = nullptr;
+    MonteCarloPanel* monteCarlo_ = nullptr;
 
     // The report or the command line that filled the fields, until the user edits one.
     std::optional<CheckSource> loaded_;
