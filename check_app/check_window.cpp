@@ -7,13 +7,13 @@
 #include "check/check_request.h"
 #include "check/separator.h"
 #include "check_app/check_host.h"
-#include "check_app/field_edges.h"
 #include "check_app/monte_carlo_panel.h"
 #include "check_app/simulation_panel.h"
 #include "check_app/value_labels.h"
 #include "report/report_file_reader.h"
 #include "text/number_text.h"
 #include "widgets/help_file.h"
+#include "widgets/input_field.h"
 
 #include <QAction>
 #include <QApplication>
@@ -143,19 +143,15 @@ CheckWindow::CheckWindow(CheckHost& host, QWidget* parent) : QMainWindow(parent)
     connect(simulation_, &SimulationPanel::ResultsChanged, this,
             [this] { copyAction_->setEnabled(!checkText_.isEmpty()); });
 
-    for (QLineEdit* field : fields_) {
+    for (InputField* field : fields_) {
         connect(field, &QLineEdit::textChanged, this, [this] {
             if (!loading_)
                 loaded_.reset();
             Recompute();
         });
     }
-    for (QLineEdit* option : options_)
+    for (InputField* option : options_)
         connect(option, &QLineEdit::textChanged, this, &CheckWindow::Recompute);
-    for (QLineEdit* field : fields_)
-        MarkFieldEdges({field});
-    for (QLineEdit* option : options_)
-        MarkFieldEdges({option});
     for (QComboBox* series : {resistors_, capacitors_})
         connect(series, &QComboBox::currentIndexChanged, this, &CheckWindow::Recompute);
     Recompute();
@@ -167,7 +163,7 @@ QWidget* CheckWindow::BuildInputs() {
     auto* box = new QGroupBox(Q(kInputsTitle));
     auto* form = new QFormLayout(box);
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-        auto* field = new QLineEdit;
+        auto* field = new InputField(QString());
         field->setObjectName(QStringLiteral("field%1").arg(i + 1));
         field->setAccessibleName(Q(kFieldCaptions[i]));
         auto* caption = new QLabel(Marked(kFieldCaptions[i], kFieldMnemonics[i]));
@@ -207,7 +203,7 @@ QWidget* CheckWindow::BuildOptions() {
         DefaultOptionTexts(RegionalSeparator());
     for (std::size_t i = 0; i < options_.size(); ++i) {
         const NumericOption option = kNumericOptions[i];
-        auto* field = new QLineEdit(Q(defaults[i]));
+        auto* field = new InputField(Q(defaults[i]));
         field->setObjectName(Q(NumericOptionName(option)));
         field->setAccessibleName(Q(NumericOptionCaption(option)));
         auto* label = new QLabel(Marked(NumericOptionCaption(option), kOptionMnemonics[i]));
@@ -388,7 +384,7 @@ void CheckWindow::Recompute() {
 
     // Empty fields are a check not yet begun rather than a mistake.
     if (std::all_of(fields_.begin(), fields_.end(),
-                    [](const QLineEdit* field) { return field->text().isEmpty(); })) {
+                    [](const InputField* field) { return field->text().isEmpty(); })) {
         ShowRefusal(kPrompt);
         return;
     }

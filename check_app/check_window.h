@@ -33,6 +33,7 @@ class QTabWidget;
 namespace quellarin {
 
 class CheckHost;
+class InputField;
 class MonteCarloPanel;
 class SimulationPanel;
 
@@ -84,10 +85,11 @@ private:
     void ShowSimulationTab();
 
     CheckHost& host_;
-    std::array<QLineEdit*, 4> fields_{};
+    // The main window's own fields: a paste keeps its first line, as there.
+    std::array<InputField*, 4> fields_{};
     QComboBox* resistors_ = nullptr;
     QComboBox* capacitors_ = nullptr;
-    std::array<QLineEdit*, kNumericOptionCount> options_{};
+    std::array<InputField*, kNumericOptionCount> options_{};
     QLabel* source_ = nullptr;
     QLabel* message_ = nullptr;
     std::vector<std::vector<ResultRow>> rows_;

@@ -3,6 +3,8 @@
 
 #include "tests/check_app/check_window_fixture.h"
 
+#include "tests/support/paste_cases.h"
+#include "widgets/input_field.h"
 #include "widgets/window_look.h"
 
 #include <QAbstractButton>
@@ -62,6 +64,22 @@ TEST_F(CheckWindowTest, ARefusedInputShowsItsMessageInPlaceOfTheResults) {
     Field(4)->setText(QStringLiteral("10"));
     EXPECT_TRUE(
         message->text().startsWith(QStringLiteral("В поле ввода \"Напряжение база–эмиттер")));
+}
+
+// The table the main window's test runs too: a paste reads alike in both programs.
+TEST_F(CheckWindowTest, PastesReadAsInTheMainWindow) {
+    for (const testing::PasteCase& c : testing::kPasteCases) {
+        SCOPED_TRACE(c.name);
+        Type({"0", "8", "7", "10"});
+        auto* field = static_cast<InputField*>(Field(1));
+        field->setFocus();
+        field->selectAll();
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), c.fieldText);
+        EXPECT_EQ(Find<QLabel>("message")->isHidden(), testing::Accepted(c, Sep().front()))
+            << Find<QLabel>("message")->text().toStdString();
+    }
 }
 
 TEST_F(CheckWindowTest, OpensAReportWithCtrlOAndSaysWhereTheInputsCameFrom) {
