@@ -12,6 +12,7 @@
 #include "check_app/value_labels.h"
 #include "report/report_file_reader.h"
 #include "text/number_text.h"
+#include "widgets/announcement.h"
 #include "widgets/help_file.h"
 #include "widgets/input_field.h"
 
@@ -37,9 +38,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -49,6 +52,9 @@ namespace {
 
 const QString kPrompt =
     QStringLiteral("Введите исходные данные или откройте отчёт, сохранённый Quellarin (Ctrl+O).");
+
+// The help page of the check (help/check.html), which F1 opens.
+const QString kCheckHelpTopic = QStringLiteral("check.html");
 
 QString Q(std::string_view text) {
     return FromUtf8(text);
@@ -112,13 +118,30 @@ CheckWindow::CheckWindow(CheckHost& host, QWidget* parent) : QMainWindow(parent)
     left->addLayout(commands);
     left->addStretch();
 
-    auto* right = new QVBoxLayout;
-    right->addWidget(message_);
-    for (std::size_t i = 1; i < results.size(); ++i)
-        right->addWidget(results[i]);
-    right->addStretch();
+    // The right column holds the results or, while the inputs are refused, the one message in
+    // their place: two pages of one stack, as tall as the taller, so that nothing below or beside
+    // them moves and the page's scroll bar neither comes nor goes as the user types. The
+    // warnings come first, where a small screen shows them without scrolling.
+    auto* resultsPage = new QWidget;
+    resultsPage->setObjectName(QStringLiteral("resultsPage"));
+    auto* resultsColumn = new QVBoxLayout(resultsPage);
+    resultsColumn->setContentsMargins(0, 0, 0, 0);
+    resultsColumn->addWidget(results.back());
+    for (std::size_t i = 1; i + 1 < results.size(); ++i)
+        resultsColumn->addWidget(results[i]);
+    resultsColumn->addStretch();
+    auto* messagePage = new QWidget;
+    auto* messageColumn = new QVBoxLayout(messagePage);
+    messageColumn->setContentsMargins(0, 0, 0, 0);
+    messageColumn->addWidget(message_);
+    messageColumn->addStretch();
+    right_ = new QStackedWidget;
+    right_->setObjectName(QStringLiteral("rightColumn"));
+    right_->addWidget(resultsPage);
+    right_->addWidget(messagePage);
     columns->addLayout(left, 2);
-    columns->addLayout(right, 3);
+    columns->addWidget(right_, 3);
+    refusalNotice_ = new Announcement(this);
 
     // The check in a scroll area of its own and the simulation beside it in a second tab: each
     // gets the whole window, which then fits a 1366 × 768 screen.
@@ -155,6 +178,8 @@ CheckWindow::CheckWindow(CheckHost& host, QWidget* parent) : QMainWindow(parent)
     for (QComboBox* series : {resistors_, capacitors_})
         connect(series, &QComboBox::currentIndexChanged, this, &CheckWindow::Recompute);
     Recompute();
+    // Typing starts in the first field, not on the tab bar.
+    fields_.front()->setFocus();
 }
 
 CheckWindow::~CheckWindow() = default;
@@ -220,6 +245,7 @@ std::vector<QWidget*> CheckWindow::BuildResults() {
     message_->setObjectName(QStringLiteral("message"));
     message_->setWordWrap(true);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont bold = message_->font();
     bold.setBold(true);
     message_->setFont(bold);
@@ -336,7 +362,8 @@ void CheckWindow::OpenReport(const QString& path) {
     const std::string shown = QDir::toNativeSeparators(path).toStdString();
     const ReportFileResult report = ReadReportFile(QFile::encodeName(path).toStdString(), shown);
     if (const auto* message = std::get_if<std::string>(&report)) {
-        ShowRefusal(Q(*message));
+        // The fields keep what they hold, and so does the check made from them.
+        TellAboutOpening(Q(*message));
         return;
     }
     CheckSource source;
@@ -396,7 +423,9 @@ void CheckWindow::Recompute() {
     const DesignCheck& check = std::get<DesignCheck>(outcome);
     simulation_->SetCheck(check);
     monteCarlo_->SetCheck(check);
-    message_->hide();
+    right_->setCurrentIndex(0);
+    refusalNotice_->Withdraw();
+    announced_.clear();
     const std::span<const CheckSection> sections = CheckSections();
     for (std::size_t s = 0; s < sections.size(); ++s) {
         for (std::size_t r = 0; r < sections[s].rows.size(); ++r)
@@ -417,13 +446,15 @@ void CheckWindow::ShowRefusal(const QString& message) {
     monteCarlo_->SetCheck(std::nullopt);
     message_->setText(message);
     message_->setAccessibleName(message);
-    message_->show();
-    for (std::vector<ResultRow>& rows : rows_) {
-        for (ResultRow& row : rows)
-            SetValue(row, kNoValue);
-    }
-    warnings_->setText(kNoValue);
-    warnings_->setAccessibleName(Q(kWarningsTitle) + QStringLiteral(": ") + kNoValue);
+    right_->setCurrentIndex(1);
+    // A screen reader hears a refusal as it comes, once; the prompt is no refusal.
+    if (message != kPrompt && message != announced_)
+        refusalNotice_->Announce(message);
+    announced_ = message;
+    // The ideal values beside the fields go blank; the results page, out of sight, keeps its
+    // size until the next check.
+    for (ResultRow& row : rows_.front())
+        SetValue(row, kNoValue);
     checkText_.clear();
     copyAction_->setEnabled(false);
     copyButton_->setEnabled(false);
@@ -455,10 +486,19 @@ void CheckWindow::CopyCommand() {
 
 void CheckWindow::HelpCommand() {
     if (const std::optional<QUrl> help = LocateHelpFile()) {
-        host_.OpenDocument(this, *help);
+        host_.OpenHelp(this, *help, kCheckHelpTopic);
         return;
     }
     host_.ShowMessage(this, HelpFileMissingMessage());
+}
+
+void CheckWindow::TellAboutOpening(const QString& message) {
+    // Before the window is on screen (a report named on the command line), the box waits for it.
+    if (!isVisible()) {
+        pendingMessage_ = message;
+        return;
+    }
+    host_.ShowMessage(this, message);
 }
 
 void CheckWindow::showEvent(QShowEvent* event) {
@@ -487,6 +527,11 @@ void CheckWindow::showEvent(QShowEvent* event) {
         tabs_->setCurrentWidget(current);
     }
     QMainWindow::showEvent(event);
+    if (!pendingMessage_.isEmpty()) {
+        QTimer::singleShot(0, this,
+                           [this, message = pendingMessage_] { host_.ShowMessage(this, message); });
+        pendingMessage_.clear();
+    }
 }
 
 void CheckWindow::dragEnterEvent(QDragEnterEvent* event) {

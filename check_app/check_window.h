@@ -5,7 +5,8 @@
 
 // The window of quellarin-check, in two tabs. "Проверка": the four inputs (typed, or read from a
 // saved report), the check's options, and every section of the check, recomputed as the user
-// types; a refused input shows its one message in the window instead of the results.
+// types; a refused input shows its one message in the window instead of the results, and a
+// screen reader hears it.
 // "Моделирование": the checked circuit in ngspice beside the check's prediction
 // (SimulationPanel), which every change of the check clears. "Разброс": the same circuit run many
 // times with its parts drawn within their tolerances (MonteCarloPanel).
@@ -28,10 +29,12 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 class QTabWidget;
 
 namespace quellarin {
 
+class Announcement;
 class CheckHost;
 class InputField;
 class MonteCarloPanel;
@@ -81,6 +84,8 @@ private:
     void Load(const CheckSource& source);
     void Recompute();
     void ShowRefusal(const QString& message);
+    // A report that cannot be opened: a box says why, over the window once it is shown.
+    void TellAboutOpening(const QString& message);
     void SetValue(ResultRow& row, const QString& value);
     void ShowSimulationTab();
 
@@ -92,6 +97,9 @@ private:
     std::array<InputField*, kNumericOptionCount> options_{};
     QLabel* source_ = nullptr;
     QLabel* message_ = nullptr;
+    QStackedWidget* right_ = nullptr;  // the results, or the message of a refused input
+    Announcement* refusalNotice_ = nullptr;
+    QString announced_;
     std::vector<std::vector<ResultRow>> rows_;
     QLabel* warnings_ = nullptr;
     QAction* copyAction_ = nullptr;
@@ -104,6 +112,7 @@ private:
     std::optional<CheckSource> loaded_;
     bool loading_ = false;
     bool sized_ = false;
+    QString pendingMessage_;
     QString checkText_;
 };
 
