@@ -155,14 +155,22 @@ CheckWindow::CheckWindow(CheckHost& host, QWidget* parent) : QMainWindow(parent)
     tabs_->setObjectName(QStringLiteral("tabs"));
     tabs_->setDocumentMode(true);
     tabs_->addTab(scroll, QStringLiteral("Проверка"));
-    tabs_->addTab(simulation_, QStringLiteral("Моделирование"));
+    // The other tabs scroll too, so that no page holds the window wider or taller than a small
+    // screen (1280 × 1024 at twice the scale is 640 × 512 points).
+    const auto scrolled = [](QWidget* page) {
+        auto* area = new QScrollArea;
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidget(page);
+        return area;
+    };
+    tabs_->addTab(scrolled(simulation_), QStringLiteral("Моделирование"));
     monteCarlo_ = new MonteCarloPanel(host_, [this] { return simulation_->CurrentChoice(); });
-    tabs_->addTab(monteCarlo_, QStringLiteral("Разброс (Монте-Карло)"));
+    tabs_->addTab(scrolled(monteCarlo_), QStringLiteral("Разброс (Монте-Карло)"));
     setCentralWidget(tabs_);
     BuildMenus();
     connect(simulation_, &SimulationPanel::Started, this, &CheckWindow::ShowSimulationTab);
-    connect(monteCarlo_, &MonteCarloPanel::Started, this,
-            [this] { tabs_->setCurrentWidget(monteCarlo_); });
+    connect(monteCarlo_, &MonteCarloPanel::Started, this, [this] { tabs_->setCurrentIndex(2); });
     connect(simulation_, &SimulationPanel::ResultsChanged, this,
             [this] { copyAction_->setEnabled(!checkText_.isEmpty()); });
 
@@ -471,7 +479,7 @@ QString CheckWindow::CheckAsText() const {
 }
 
 void CheckWindow::ShowSimulationTab() {
-    tabs_->setCurrentWidget(simulation_);
+    tabs_->setCurrentIndex(1);
 }
 
 void CheckWindow::OpenCommand() {

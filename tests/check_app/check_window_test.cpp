@@ -231,6 +231,15 @@ TEST_F(CheckWindowTest, F1OpensTheChecksPageOfTheHelpOrSaysItIsMissing) {
     EXPECT_EQ(host.helpOpened[0].second, QStringLiteral("check.html"));
 }
 
+// 1280 × 1024 at twice the scale is 640 × 512 points: the window can be made that small, and its
+// pages scroll.
+TEST_F(CheckWindowTest, TheWindowFitsASmallScreen) {
+    Type({"25", "8", "7", "10"});
+    const QSize smallest = window->minimumSizeHint().expandedTo(window->minimumSize());
+    EXPECT_LE(smallest.width(), 600);
+    EXPECT_LE(smallest.height(), 480);
+}
+
 // Under a dark window a field's edge stands out from the window by 3:1; under a light one the
 // style's own edge is left as it is.
 TEST_F(CheckWindowTest, FieldsStandOutFromADarkWindow) {
