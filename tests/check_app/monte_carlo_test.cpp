@@ -9,6 +9,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -77,7 +78,19 @@ TEST_F(MonteCarloTest, CancelEndsEveryRun) {
     Type({"25", "8", "7", "10"});
     host.simulator = std::string(QUELLARIN_SIM_FAKES) + "/hang.sh";
     Panel().SetThreads(3);
+    // The fake leaves its helper's id beside its private folder: in the test's own folder.
+    const QByteArray oldTmpdir = qgetenv("TMPDIR");
+    const bool hadTmpdir = qEnvironmentVariableIsSet("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(folder.path()));
     Find<QPushButton>("monteCarloStart")->click();
+    const bool started = QTest::qWaitFor(
+        [this] { return QFileInfo(folder.filePath(QStringLiteral("hang-helper.pid"))).size() > 0; },
+        10000);
+    if (hadTmpdir)
+        qputenv("TMPDIR", oldTmpdir);
+    else
+        qunsetenv("TMPDIR");
+    ASSERT_TRUE(started);
     ASSERT_TRUE(Panel().IsRunning());
     EXPECT_TRUE(Find<QPushButton>("monteCarloCancel")->isEnabled());
     Find<QPushButton>("monteCarloCancel")->click();
