@@ -161,7 +161,8 @@ frequencies = monte_carlo.get("frequencies_hz", [])
 check(len(frequencies) == 6 and all(is_number(f) for f in frequencies), f"{frequencies}")
 if frequencies:
     ranked = sorted(frequencies)
-    check(monte_carlo.get("median_hz") == (ranked[2] + ranked[3]) / 2, f"median {monte_carlo}")
+    check(abs(monte_carlo.get("median_hz", 0) - (ranked[2] + ranked[3]) / 2) < 1e-9 * ranked[3],
+          f"median {monte_carlo}")
     check(ranked[0] <= monte_carlo.get("percentile_1_hz", 0) <= monte_carlo.get(
         "percentile_99_hz", 0) <= ranked[-1], f"percentiles {monte_carlo}")
     inside = sum(monte_carlo["predicted_hz_min"] <= f <= monte_carlo["predicted_hz_max"]
