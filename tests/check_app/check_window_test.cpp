@@ -133,6 +133,7 @@ TEST_F(CheckWindowTest, AFileThatIsNoReportKeepsTheCheckAndSaysWhy) {
 TEST_F(CheckWindowTest, TypingStartsInTheFirstFieldAndTheLayoutStaysPut) {
     EXPECT_EQ(QApplication::focusWidget(), Field(1));
     Type({"40", "15", WithSep("4,5"), "1"});
+    QApplication::processEvents();  // the layout follows the results on the next turn
     QWidget* right = Find<QWidget>("rightColumn");
     QWidget* options = Find<QWidget>("margin");
     const QRect column = right->geometry();
