@@ -15,6 +15,7 @@
 #include "widgets/announcement.h"
 #include "widgets/help_file.h"
 #include "widgets/input_field.h"
+#include "widgets/scroll_area_accessible.h"
 
 #include <QAction>
 #include <QApplication>
@@ -94,6 +95,9 @@ CheckWindow::CheckWindow(CheckHost& host, QWidget* parent) : QMainWindow(parent)
     setWindowTitle(FromUtf8(kCheckTitle));
     setWindowIcon(QIcon(QStringLiteral(":/check/quellarin-check.svg")));
     setAcceptDrops(true);
+    // The pages scroll; a screen reader must be able to walk them while a scroll bar comes or
+    // goes (a window resized, a longer list of warnings).
+    InstallScrollAreaAccessibility();
 
     auto* content = new QWidget;
     auto* columns = new QHBoxLayout(content);
@@ -455,8 +459,9 @@ void CheckWindow::ShowRefusal(const QString& message) {
     message_->setText(message);
     message_->setAccessibleName(message);
     right_->setCurrentIndex(1);
-    // A screen reader hears a refusal as it comes, once; the prompt is no refusal.
-    if (message != kPrompt && message != announced_)
+    // A screen reader hears a refusal as it comes, once; the prompt is no refusal, and nor is
+    // what the fields go through while a report or the command line fills them.
+    if (message != kPrompt && message != announced_ && !loading_ && isVisible())
         refusalNotice_->Announce(message);
     announced_ = message;
     // The ideal values beside the fields go blank; the results page, out of sight, keeps its

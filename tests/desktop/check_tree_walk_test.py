@@ -42,13 +42,18 @@ def walk(node):
     return count
 
 
+def replace_text(text):
+    """Types `text` over the whole text of the focused field."""
+    subprocess.run(["xdotool", "key", "ctrl+a"], check=False)
+    subprocess.run(["xdotool", "type", "--delay", "40", text], check=False)
+
+
 def typist(stop):
     """«0» and «10» in turn into the focused field, each over the whole text."""
     texts = ["0", "10"]
     turn = 0
     while not stop.is_set():
-        subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=False)
-        subprocess.run(["xdotool", "type", "--delay", "40", texts[turn % 2]], check=False)
+        replace_text(texts[turn % 2])
         turn += 1
         stop.wait(0.15)
 
@@ -61,24 +66,29 @@ def main(program, walks):
         if app is None:
             return
         window = wait_for(lambda: app.getChildAtIndex(0), 10)
-        field = wait_for(lambda: [n for n in descendants(window) if n.name == FREQUENCY], 10)
+        field = wait_for(lambda: [n for n in descendants(window) if n.name == FREQUENCY
+                                  and n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)], 10)
         check(bool(field), f"the field «{FREQUENCY}» is there")
         if not field:
             return
-        field[0].queryComponent().grabFocus()
+        box = field[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2),
+                        str(box.y + box.height // 2), "click", "1"], check=False)
         check(wait_for(lambda: field[0].getState().contains(pyatspi.STATE_FOCUSED)),
               "the field takes the focus")
 
         # A refusal is spoken: an alert, named by the message, appears when the input is refused.
+        # Names are followed as a screen reader follows them, or the bus's copy goes stale.
         events = listen_while(
-            ["object:state-changed:showing"],
-            lambda: subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace", "0"], check=False))
-        alerts = [name for (_, role, name, shown) in events
-                  if role in ("alert", "notification") and shown]
+            ["object:state-changed:showing", "object:property-change:accessible-name"],
+            lambda: replace_text("0"))
+        alerts = [name for (kind, role, name, shown) in events
+                  if kind == "object:state-changed:showing" and role in ("alert", "notification")
+                  and shown]
         print("     alerts:", alerts)
         check(any("равное нулю значение частоты" in name for name in alerts),
               "a refused input is announced to the screen reader")
-        subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace", "1", "0"], check=False)
+        replace_text("10")
 
         stop = threading.Event()
         thread = threading.Thread(target=typist, args=(stop,))
