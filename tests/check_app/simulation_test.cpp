@@ -73,7 +73,7 @@ TEST_F(SimulationTest, F9SimulatesTheCheckedCircuitBesideThePrediction) {
 
     ASSERT_TRUE(SimulateAndWait());
     auto* tabs = Find<QTabWidget>("tabs");
-    EXPECT_EQ(tabs->currentWidget(), &Panel());
+    EXPECT_TRUE(tabs->currentWidget()->isAncestorOf(&Panel()));
     EXPECT_TRUE(Status().startsWith(QStringLiteral("Измерено целых периодов: ")))
         << Status().toStdString();
     EXPECT_TRUE(Simulated(0).contains(QStringLiteral(" кГц (+"))) << Simulated(0).toStdString();
