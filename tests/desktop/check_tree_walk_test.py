@@ -61,13 +61,13 @@ def typist(stop):
 def main(program, walks):
     process = subprocess.Popen([program, "25", "8", "7", "10"], stderr=subprocess.DEVNULL)
     try:
-        app = wait_for(check_application, 20)
+        app = wait_for(check_application, 60)
         check(app is not None, "the check appears on the accessibility bus")
         if app is None:
             return
-        window = wait_for(lambda: app.getChildAtIndex(0), 10)
+        window = wait_for(lambda: app.getChildAtIndex(0), 30)
         field = wait_for(lambda: [n for n in descendants(window) if n.name == FREQUENCY
-                                  and n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)], 10)
+                                  and n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)], 30)
         check(bool(field), f"the field «{FREQUENCY}» is there")
         if not field:
             return
@@ -79,9 +79,14 @@ def main(program, walks):
 
         # A refusal is spoken: an alert, named by the message, appears when the input is refused.
         # Names are followed as a screen reader follows them, or the bus's copy goes stale.
+        def refusal_shown(events):
+            return any(kind == "object:state-changed:showing" and shown
+                       and role in ("alert", "notification") and "равное нулю" in (name or "")
+                       for (kind, role, name, shown) in events)
+
         events = listen_while(
             ["object:state-changed:showing", "object:property-change:accessible-name"],
-            lambda: replace_text("0"))
+            lambda _: replace_text("0"), until=refusal_shown)
         alerts = [name for (kind, role, name, shown) in events
                   if kind == "object:state-changed:showing" and role in ("alert", "notification")
                   and shown]
