@@ -109,6 +109,7 @@ QChart* BuildChart(const std::optional<MonteCarloStatistics>& statistics, const 
     bandTop->append(x(s.predicted.minHz), top);
     bandTop->append(x(s.predicted.maxHz), top);
     auto* band = new QAreaSeries(bandTop);
+    bandTop->setParent(band);  // an area series does not own the line it fills under
     band->setName(QStringLiteral("Диапазон по прогнозу проверки"));
     QColor bandColour = Blend(background, colours[2], 0.35);
     band->setBrush(bandColour);
@@ -127,6 +128,7 @@ QChart* BuildChart(const std::optional<MonteCarloStatistics>& statistics, const 
         outline->append(to, 0);
     }
     auto* bars = new QAreaSeries(outline);
+    outline->setParent(bars);
     bars->setName(QStringLiteral("Прогоны ngspice"));
     bars->setBrush(Blend(background, colours[0], 0.75));
     bars->setPen(QPen(colours[0], 1));
