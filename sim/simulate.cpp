@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -217,10 +218,17 @@ SimulationResult Run(const SimulationRequest& request) {
 SimulationResult Simulate(const SimulationRequest& request) noexcept {
     try {
         return Run(request);
-    } catch (const std::exception& error) {
+    } catch (const std::bad_alloc&) {
         SimulationResult result;
         result.status = SimulationStatus::Failed;
-        result.message = std::string("Моделирование прервано: ") + error.what() + ".";
+        result.message = "Моделирование прервано: не хватает памяти.";
+        return result;
+    } catch (const std::exception& error) {
+        // The library's words are English: only a detail.
+        SimulationResult result;
+        result.status = SimulationStatus::Failed;
+        result.message =
+            std::string("Моделирование прервано внутренней ошибкой (") + error.what() + ").";
         return result;
     } catch (...) {
         SimulationResult result;
