@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,10 +22,13 @@
 namespace quellarin::sim {
 namespace {
 
-// A pipe whose both ends are closed on exec; {read end, write end}.
-std::variant<std::array<Descriptor, 2>, std::string> Pipe(std::string_view what) {
+// A pipe whose both ends are closed on exec; {read end, write end}. The control channel is a
+// socket pair instead, so that telling a guard that has already gone raises no SIGPIPE
+// (MSG_NOSIGNAL); the guard reads either end alike.
+std::variant<std::array<Descriptor, 2>, std::string> Pipe(std::string_view what, bool socket) {
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
+    if ((socket ? ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds)
+                : ::pipe2(fds, O_CLOEXEC)) != 0)
         return SystemError(what, errno);
     return std::array<Descriptor, 2>{Descriptor(fds[0]), Descriptor(fds[1])};
 }
@@ -131,7 +135,7 @@ void GuardedRun::Finish() {
         return;
     if (control_.valid()) {
         const char end = 'e';
-        static_cast<void>(!::write(control_.get(), &end, 1));
+        static_cast<void>(::send(control_.get(), &end, 1, MSG_NOSIGNAL));
         control_.Reset();
     }
     Read(true);
@@ -157,7 +161,7 @@ std::variant<SpawnedNgspice, std::string> SpawnNgspice(const std::string& progra
     // {stdout, stderr}, {control}, {status}: each a {read end, write end}.
     std::array<std::array<Descriptor, 2>, 4> pipes;
     for (std::size_t i = 0; i < pipes.size(); ++i) {
-        auto made = Pipe(i < 2 ? "канал вывода" : "канал управления");
+        auto made = Pipe(i < 2 ? "канал вывода" : "канал управления", i == 2);
         if (auto* error = std::get_if<std::string>(&made))
             return std::move(*error);
         pipes[i] = std::move(std::get<std::array<Descriptor, 2>>(made));

@@ -260,29 +260,51 @@ void KillScannedChildren(pid_t guard) {
     ::close(proc);
 }
 
-// Ends the run: the simulator's group, then every child of the guard, again and again as
-// the processes that they leave behind are adopted, until the guard has no children left. The
-// simulator's wait status, if it is reaped here, goes to `status`.
-void EndEverything(pid_t guard, pid_t simulator, int& status) {
-    if (simulator > 0)
-        ::kill(-simulator, SIGKILL);
-    // About ten seconds for processes that do not die at once (in an uninterruptible sleep).
-    constexpr int kRounds = 2000;
-    const timespec pause{0, 5'000'000};
-    for (int round = 0; round < kRounds; ++round) {
-        if (!KillListedChildren())
-            KillScannedChildren(guard);
-        int reaped = 0;
-        pid_t pid;
-        while ((pid = ::waitpid(-1, &reaped, WNOHANG)) > 0) {
-            if (pid == simulator)
+// The simulator and what the run left behind as they end.
+struct Reaper {
+    pid_t simulator;
+    int status = 0;  // the simulator's wait status, once it has ended
+    bool ended = false;
+
+    // Reaps every child that has ended; false once the guard has no children at all. The
+    // simulator's end is seen before it is reaped, and its process group killed then, while its
+    // id cannot have gone to another process.
+    bool ReapEnded() {
+        for (;;) {
+            siginfo_t info{};
+            if (::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+                return errno == EINTR;
+            if (info.si_pid == 0)
+                return true;
+            if (info.si_pid == simulator)
+                ::kill(-simulator, SIGKILL);
+            int reaped = 0;
+            while (::waitpid(info.si_pid, &reaped, 0) < 0 && errno == EINTR) {
+            }
+            if (info.si_pid == simulator) {
                 status = reaped;
+                ended = true;
+            }
         }
-        if (pid < 0 && errno == ECHILD)
-            return;
-        ::nanosleep(&pause, nullptr);
     }
-}
+
+    // Ends the run: the simulator's group, then every child of the guard, again and again as the
+    // processes that they leave behind are adopted, until the guard has no children left.
+    void EndEverything(pid_t guard) {
+        if (simulator > 0 && !ended)
+            ::kill(-simulator, SIGKILL);
+        // About ten seconds for processes that do not die at once (in an uninterruptible sleep).
+        constexpr int kRounds = 2000;
+        const timespec pause{0, 5'000'000};
+        for (int round = 0; round < kRounds; ++round) {
+            if (!KillListedChildren())
+                KillScannedChildren(guard);
+            if (!ReapEnded())
+                return;
+            ::nanosleep(&pause, nullptr);
+        }
+    }
+};
 
 // Removes `name` in `folder` with everything in it; nothing deeper than a few levels is made by
 // a simulator run, and a deeper tree is left rather than risk the guard's stack.
@@ -328,7 +350,7 @@ int Higher(int fd) {
 void RunGuard(const GuardPlan& plan) noexcept {
     // Its own descriptors, moved out of the way of 0, 1 and 2; nothing else of the program's stays
     // open, least of all the program's own stdout (a pipe that a reader waits on) or another run's
-    // control pipe.
+    // control channel.
     int control = Higher(plan.control);
     int status = Higher(plan.status);
     int out = Higher(plan.output[0]);
@@ -401,33 +423,26 @@ void RunGuard(const GuardPlan& plan) noexcept {
     ::close(out);
     ::close(err);
 
-    int simulatorStatus = 0;
-    bool ended = simulator < 0;
+    Reaper reaper{simulator};
+    reaper.ended = simulator < 0;
     bool told = simulator < 0;
     for (;;) {
-        int reaped = 0;
-        pid_t pid;
-        while ((pid = ::waitpid(-1, &reaped, WNOHANG)) > 0) {
-            if (pid == simulator) {
-                simulatorStatus = reaped;
-                ended = true;
-            }
-        }
-        if (ended && !told) {
+        reaper.ReapEnded();
+        if (reaper.ended && !told) {
             // The run is over when ngspice is: whatever it started goes with it.
-            EndEverything(guard, simulator, simulatorStatus);
-            Send(status, {GuardMessage::Ended, simulatorStatus, 0});
+            reaper.EndEverything(guard);
+            Send(status, {GuardMessage::Ended, reaper.status, 0});
             told = true;
         }
         if (endAsked != 0)
             break;
         pollfd wait{control, POLLIN, 0};
         if (::ppoll(&wait, 1, nullptr, &waiting) > 0)
-            break;  // a byte, or the program's end of the pipe closed
+            break;  // a byte, or the program's end of the channel closed
     }
-    EndEverything(guard, ended ? -1 : simulator, simulatorStatus);
+    reaper.EndEverything(guard);
     if (!told)
-        Send(status, {GuardMessage::Ended, simulatorStatus, 0});
+        Send(status, {GuardMessage::Ended, reaper.status, 0});
     RemoveTree(AT_FDCWD, plan.folder, 0);
     ::_exit(0);
 }

@@ -12,10 +12,10 @@
 // The guard is the child subreaper of the run: whatever ngspice's helpers leave behind, even a
 // helper that left the process group and the session (setsid), becomes the guard's child, so the
 // guard can end every one of them. It ends them all when ngspice ends, when the program writes to
-// the control pipe or closes it, or when the guard is sent SIGTERM, SIGINT or SIGHUP; it removes
-// the private folder once the program has said it has read it, and exits. The program's end of
-// the control pipe closes when the program dies, however it dies, SIGKILL included, so a run
-// never outlives the program by more than the moment the guard needs to clean up.
+// the control channel or closes it, or when the guard is sent SIGTERM, SIGINT or SIGHUP; it
+// removes the private folder once the program has said it has read it, and exits. The program's
+// end of the control channel closes when the program dies, however it dies, SIGKILL included, so a
+// run never outlives the program by more than the moment the guard needs to clean up.
 //
 // ngspice runs in a process group of its own, dies with the guard (PR_SET_PDEATHSIG), and has
 // limits of its own, inherited by whatever it starts: CPU time, the size of any file it writes,
@@ -49,7 +49,8 @@ struct GuardPlan {
     char* const* argv;
     char* const* envp;
     const char* folder;  // the private folder, absolute: ngspice's working folder
-    int control;         // read end: readable (a byte, or the end) when the run is to end
+    int control;         // its end of a socket pair: readable (a byte, or the end) when the
+                         // run is to end
     int status;          // write end: the GuardMessages
     int output[2];       // write ends: ngspice's stdout and stderr
     rlimit cpuSeconds;
