@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "app/Unit_Quellarin.h"
-#include "app/save_file_dialog.h"
 #include "report/report.h"
 #include "tests/app/recording_dialogs.h"
 #include "tests/app/window_fixture.h"
 #include "tests/support/test_support.h"
+#include "widgets/file_dialog.h"
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>
@@ -357,7 +357,7 @@ TEST_F(Saving, TheDialogReadsNoFileToTellItsType) {
 // Records like RecordingDialogs, but shows the real save dialog.
 class RealSaveDialog : public RecordingDialogs {
 public:
-    std::optional<QString> ChooseSaveFile(SaveFileDialog& dialog) override {
+    std::optional<QString> ChooseSaveFile(FileDialog& dialog) override {
         return QtDialogs().ChooseSaveFile(dialog);
     }
 };
@@ -387,7 +387,7 @@ TEST_F(SavingWithTheRealDialog, TheTypedNameIsTheFileWritten) {
             Write(folder.filePath(name), other);
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         bool sawDialog = false;
-        testing::TypeIntoTheSaveDialog(folder.path(), c.typed, &sawDialog);
+        testing::TypeIntoTheFileDialog(folder.path(), c.typed, &sawDialog);
         QTest::keyClick(window->Edit1, Qt::Key_S, Qt::ControlModifier);
         EXPECT_TRUE(sawDialog);
         EXPECT_EQ(Read(folder.filePath(c.written)), ExpectedReport(kStartUpTexts));
@@ -495,7 +495,7 @@ TEST(SavingFromAFolderWithoutAName, TheRealDialogOpensTheHomeFolderAndSavesThere
 TEST_F(SavingWithTheRealDialog, AddsTheDefaultExtension) {
     QTemporaryDir folder;
     bool sawDialog = false;
-    testing::TypeIntoTheSaveDialog(folder.path(), QStringLiteral("multivibrator"), &sawDialog);
+    testing::TypeIntoTheFileDialog(folder.path(), QStringLiteral("multivibrator"), &sawDialog);
     QTest::keyClick(window->Edit1, Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(sawDialog);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"multivibrator.txt"}));
@@ -510,26 +510,7 @@ TEST_F(SavingWithTheRealDialog, TheDialogsColumnsShowTheirTextsInFull) {
     Write(folder.filePath("notes.txt"), "");
     ASSERT_TRUE(QDir(folder.path()).mkdir("Схемы"));
     bool sawDialog = false;
-    QTimer::singleShot(100, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        sawDialog = true;
-        dialog->setDirectory(folder.path());
-        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-        ASSERT_NE(view, nullptr);
-        EXPECT_TRUE(
-            QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) == 3; }));
-        QTest::qWait(200);  // the sizes and types of the files come in after their names
-        const QHeaderView* header = view->header();
-        const auto* items = static_cast<const QAbstractItemView*>(view);
-        for (int column = 0; column < 4; ++column) {
-            SCOPED_TRACE(column);
-            EXPECT_GE(header->sectionSize(column), items->sizeHintForColumn(column));
-            EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column));
-        }
-        EXPECT_LE(header->length(), view->viewport()->width());
-        dialog->reject();
-    });
+    testing::ExpectColumnsInFull(folder.path(), 3, &sawDialog);
     QTest::keyClick(window->Edit1, Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(sawDialog);
 }

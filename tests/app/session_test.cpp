@@ -72,7 +72,7 @@ void RunSession(const QString& reportFolder) {
         ASSERT_TRUE(window.Label10->isVisible());
 
         bool sawDialog = false;
-        testing::TypeIntoTheSaveDialog(reportFolder, QStringLiteral("report.txt"), &sawDialog);
+        testing::TypeIntoTheFileDialog(reportFolder, QStringLiteral("report.txt"), &sawDialog);
         Press(window, Qt::Key_S, Qt::ControlModifier);
         ASSERT_TRUE(sawDialog);
         QFile report(QDir(reportFolder).filePath(QStringLiteral("report.txt")));

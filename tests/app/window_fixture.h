@@ -9,6 +9,7 @@
 
 #include "app/Unit_Quellarin.h"
 #include "tests/app/recording_dialogs.h"
+#include "tests/widgets/file_dialog_steps.h"
 #include "widgets/input_field.h"
 
 #include <QApplication>
@@ -29,28 +30,6 @@ namespace quellarin::testing {
     window.show();
     window.activateWindow();
     return QTest::qWaitForWindowActive(&window);
-}
-
-// Once the save dialog is open: goes to `folder`, types `name` and presses Enter. A dialog that
-// stays open is cancelled. `sawDialog` tells whether the dialog came up.
-inline void TypeIntoTheSaveDialog(const QString& folder, const QString& name, bool* sawDialog) {
-    QTimer::singleShot(100, [=] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        *sawDialog = true;
-        dialog->setDirectory(folder);
-        // Let the listing of the new folder arrive, as it has by the time a user types.
-        QTest::qWait(200);
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(edit, nullptr);
-        edit->clear();
-        QTest::keyClicks(edit, name);
-        QTest::keyClick(edit, Qt::Key_Return);
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << "the dialog took no name";
-            dialog->reject();
-        }
-    });
 }
 
 template <typename DialogsType = RecordingDialogs>
