@@ -16,7 +16,9 @@
 // Exit status: 0 the check was made (or help/version shown) and, with --simulate, simulated; 1
 // the inputs were refused (the message on `err`); 2 bad usage (a short usage on `err`); 3 the
 // check was made but the simulation could not be (ngspice is missing, failed or ran out of time,
-// or the circuit cannot be simulated): the JSON is still printed, the message is also on `err`.
+// or the circuit cannot be simulated): the JSON is still printed, the message is also on `err`;
+// 4 the JSON, the help or the version could not be written (standard output closed, a full
+// disk); 5 the window could not be opened (no display).
 
 #include "check/check_request.h"
 #include "check/check_simulation.h"
@@ -37,6 +39,8 @@ inline constexpr int kExitChecked = 0;
 inline constexpr int kExitRefused = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitNotSimulated = 3;
+inline constexpr int kExitNotWritten = 4;
+inline constexpr int kExitNoWindow = 5;
 
 struct CommandLine {
     bool json = false;
