@@ -18,8 +18,10 @@
 // commas, and numbers in SPICE form with a scale suffix (f p n u m k meg g t mil), optionally
 // followed by a unit ("4.5pF", "10V"). The manufacturer's note "mfg=NAME" of vendor libraries is
 // accepted and dropped: it is a word, not a number, and ngspice has no use for it. With several
-// p-n-p models the first is taken and the others are named in the result. A byte-order mark at
-// the start is a space; text in UTF-16 or with zero bytes is refused, naming what it is.
+// p-n-p models the first is taken and the others are named in the result; models of other kinds
+// beside it (a vendor's library often holds the n-p-n twin) are passed over and named too. A text
+// with no p-n-p model is refused with the reason for its first model. A byte-order mark at the
+// start is a space; text in UTF-16 or with zero bytes is refused, naming what it is.
 //
 // The model's name is only shown: the netlist names the model itself. ngspice refuses names by
 // rules of its own ("2N3906" and "Q-1" pass, "123", "1e5", "_" and "КТ361" do not), so a name is
@@ -43,8 +45,9 @@ struct TransistorModel {
     // The model's name as written, for showing: at most 40 characters, a control character or a
     // byte that is no UTF-8 shown as '?'.
     std::string name;
-    std::vector<ModelParameter> parameters;  // in the order given
-    std::vector<std::string> skippedModels;  // further p-n-p models in the text, not used
+    std::vector<ModelParameter> parameters;       // in the order given
+    std::vector<std::string> skippedModels;       // further p-n-p models in the text, not used
+    std::vector<std::string> skippedOtherModels;  // n-p-n transistors, diodes and the like
 };
 
 // Texts longer than this are refused before they are read; a vendor's file for one transistor

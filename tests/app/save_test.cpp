@@ -5,6 +5,7 @@
 #include "report/report.h"
 #include "tests/app/recording_dialogs.h"
 #include "tests/app/window_fixture.h"
+#include "tests/support/next_modal.h"
 #include "tests/support/test_support.h"
 #include "widgets/file_dialog.h"
 
@@ -15,14 +16,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeDatabase>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <QTreeView>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -385,11 +383,10 @@ TEST_F(SavingWithTheRealDialog, TheTypedNameIsTheFileWritten) {
         const QByteArray other = "another file";
         for (const char* name : {"b.txt", "b", "c.txt", "sub/b", "sub/c.txt"})
             Write(folder.filePath(name), other);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        bool sawDialog = false;
-        testing::TypeIntoTheFileDialog(folder.path(), c.typed, &sawDialog);
+        ASSERT_TRUE(testing::WaitUntilActive(*window));
+        const auto typing = testing::TypeIntoTheFileDialog(folder.path(), c.typed);
         QTest::keyClick(window->Edit1, Qt::Key_S, Qt::ControlModifier);
-        EXPECT_TRUE(sawDialog);
+        EXPECT_TRUE(typing.Acted());
         EXPECT_EQ(Read(folder.filePath(c.written)), ExpectedReport(kStartUpTexts));
         for (const char* name : {"b.txt", "b", "c.txt", "sub/b", "sub/c.txt"})
             EXPECT_EQ(Read(folder.filePath(name)), other) << name;
@@ -461,14 +458,12 @@ TEST(SavingFromAFolderWithoutAName, TheRealDialogOpensTheHomeFolderAndSavesThere
             RealSaveDialog dialogs;
             TQuellarin window(dialogs);
             ASSERT_TRUE(testing::ShowActive(window));
-            bool sawDialog = false;
             QString shownFolder;
-            QTimer::singleShot(100, [&] {
-                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            const testing::OnNextModal typing([&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
                 ASSERT_NE(dialog, nullptr);
-                sawDialog = true;
-                QTest::qWait(200);
                 shownFolder = dialog->directory().absolutePath();
+                EXPECT_TRUE(testing::WaitUntilListed(*dialog, shownFolder));
                 auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                 ASSERT_NE(edit, nullptr);
                 edit->clear();
@@ -478,7 +473,7 @@ TEST(SavingFromAFolderWithoutAName, TheRealDialogOpensTheHomeFolderAndSavesThere
                     dialog->reject();
             });
             QTest::keyClick(window.Edit1, Qt::Key_S, Qt::ControlModifier);
-            EXPECT_TRUE(sawDialog);
+            EXPECT_TRUE(typing.Acted());
             EXPECT_EQ(shownFolder, home);
             EXPECT_EQ(QFileInfo(QDir(home).filePath(typed)).size(), 895);
             EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
@@ -494,10 +489,10 @@ TEST(SavingFromAFolderWithoutAName, TheRealDialogOpensTheHomeFolderAndSavesThere
 // The real dialog adds the default extension to a name typed without one.
 TEST_F(SavingWithTheRealDialog, AddsTheDefaultExtension) {
     QTemporaryDir folder;
-    bool sawDialog = false;
-    testing::TypeIntoTheFileDialog(folder.path(), QStringLiteral("multivibrator"), &sawDialog);
+    const auto typing =
+        testing::TypeIntoTheFileDialog(folder.path(), QStringLiteral("multivibrator"));
     QTest::keyClick(window->Edit1, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_TRUE(sawDialog);
+    EXPECT_TRUE(typing.Acted());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"multivibrator.txt"}));
     EXPECT_EQ(Read(folder.filePath("multivibrator.txt")), ExpectedReport(kStartUpTexts));
 }
@@ -509,10 +504,9 @@ TEST_F(SavingWithTheRealDialog, TheDialogsColumnsShowTheirTextsInFull) {
     Write(folder.filePath("Отчёт о расчёте мультивибратора.txt"), QByteArray(900, 'x'));
     Write(folder.filePath("notes.txt"), "");
     ASSERT_TRUE(QDir(folder.path()).mkdir("Схемы"));
-    bool sawDialog = false;
-    testing::ExpectColumnsInFull(folder.path(), 3, &sawDialog);
+    const auto look = testing::ExpectColumnsInFull(folder.path(), 3);
     QTest::keyClick(window->Edit1, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_TRUE(sawDialog);
+    EXPECT_TRUE(look.Acted());
 }
 
 }  // namespace

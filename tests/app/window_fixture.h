@@ -9,14 +9,12 @@
 
 #include "app/Unit_Quellarin.h"
 #include "tests/app/recording_dialogs.h"
+#include "tests/support/next_modal.h"
 #include "tests/widgets/file_dialog_steps.h"
 #include "widgets/input_field.h"
 
 #include <QApplication>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include "check_app/check_window.h"
 #include "check_app/simulation_panel.h"
 #include "report/report.h"
+#include "tests/support/next_modal.h"
 #include "tests/widgets/file_dialog_steps.h"
 
 #include <QAbstractItemView>
@@ -23,7 +24,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -99,11 +99,12 @@ TEST_F(CheckWindowDialogs, EveryDialogTakesTheNameAsTyped) {
     WriteReport(Exports(QStringLiteral("quote\"and space.txt")), {"25", "8", "7", "10"});
     WriteReport(Exports(QStringLiteral("and space.txt")), {"30", "9", "6", "11"});
     WriteReport(Exports(QStringLiteral("quote")), {"30", "9", "6", "11"});
-    bool sawDialog = false;
-    testing::TypeIntoTheFileDialog(QString(), QStringLiteral("~/exports/quote\"and space.txt"),
-                                   &sawDialog);
-    PressInWindow(Qt::Key_O, Qt::ControlModifier);
-    EXPECT_TRUE(sawDialog);
+    {
+        const auto typing = testing::TypeIntoTheFileDialog(
+            QString(), QStringLiteral("~/exports/quote\"and space.txt"));
+        PressInWindow(Qt::Key_O, Qt::ControlModifier);
+        EXPECT_TRUE(typing.Acted());
+    }
     EXPECT_EQ(std::vector<QString>({FieldText(1), FieldText(2), FieldText(3), FieldText(4)}),
               std::vector<QString>({"25", "8", "7", "10"}));
 
@@ -111,29 +112,34 @@ TEST_F(CheckWindowDialogs, EveryDialogTakesTheNameAsTyped) {
         << ".model QUOTED PNP(BF=120 TF=0.5n)\n";
     std::ofstream(QFile::encodeName(Exports(QStringLiteral("model.lib"))).toStdString())
         << ".model OTHER PNP(BF=60)\n";
-    sawDialog = false;
-    testing::TypeIntoTheFileDialog(QString(), QStringLiteral("~/exports/quote\"model.lib"),
-                                   &sawDialog);
-    window->findChild<QPushButton*>(QStringLiteral("loadModelButton"))->click();
-    EXPECT_TRUE(sawDialog);
+    {
+        const auto typing =
+            testing::TypeIntoTheFileDialog(QString(), QStringLiteral("~/exports/quote\"model.lib"));
+        ASSERT_TRUE(testing::WaitUntilActive(*window));
+        window->findChild<QPushButton*>(QStringLiteral("loadModelButton"))->click();
+        EXPECT_TRUE(typing.Acted());
+    }
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("modelStatus"))->text(),
               QStringLiteral("Модель «QUOTED»."));
 
     // The exports need a run: the real ngspice.
+    ASSERT_TRUE(testing::WaitUntilActive(*window));
+    auto* save = window->findChild<QAction*>(QStringLiteral("saveCsvAction"));
+    ASSERT_NE(save, nullptr);
     PressInWindow(Qt::Key_F9);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->Simulation().IsRunning(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([save] { return save->isEnabled(); }, 60000));
     for (const char* action :
          {"saveNetlistAction", "savePngAction", "saveSvgAction", "saveCsvAction"}) {
         SCOPED_TRACE(action);
         const QString extension = QString::fromLatin1(action).mid(4, 3).toLower();
         const QString typed = QStringLiteral("quote\"and space.") + extension;
-        sawDialog = false;
-        testing::TypeIntoTheFileDialog(QString(), QStringLiteral("~/exports/") + typed, &sawDialog);
-        QAction* save = window->findChild<QAction*>(QString::fromLatin1(action));
-        ASSERT_NE(save, nullptr);
-        ASSERT_TRUE(save->isEnabled());
-        save->trigger();
-        EXPECT_TRUE(sawDialog);
+        const auto typing =
+            testing::TypeIntoTheFileDialog(QString(), QStringLiteral("~/exports/") + typed);
+        QAction* exporting = window->findChild<QAction*>(QString::fromLatin1(action));
+        ASSERT_NE(exporting, nullptr);
+        ASSERT_TRUE(exporting->isEnabled());
+        exporting->trigger();
+        EXPECT_TRUE(typing.Acted());
         EXPECT_GT(QFileInfo(Exports(typed)).size(), 0);
         EXPECT_FALSE(QFileInfo::exists(Exports(QStringLiteral("and space.") + extension)));
     }
@@ -152,8 +158,8 @@ TEST_F(CheckWindowDialogs, TheCompletionListClosesWithTheDialog) {
     WriteReport(Exports(QStringLiteral("report-b.txt")), {"30", "9", "6", "11"});
     QPointer<QWidget> list;
     bool typed = false;
-    QTimer::singleShot(100, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    const testing::OnNextModal typing([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(edit, nullptr);
@@ -172,6 +178,7 @@ TEST_F(CheckWindowDialogs, TheCompletionListClosesWithTheDialog) {
             dialog->reject();
     });
     PressInWindow(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(typing.Acted());
     ASSERT_TRUE(typed) << "the completion list never opened";
     EXPECT_EQ(FieldText(1), QStringLiteral("25"));
     ASSERT_FALSE(list.isNull());
@@ -185,10 +192,9 @@ TEST_F(CheckWindowDialogs, TheOpenDialogsColumnsShowTheirTextsInFull) {
         << std::string(900, 'x');
     std::ofstream(QFile::encodeName(Exports(QStringLiteral("notes.txt"))).toStdString()) << "";
     ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("exports/Схемы")));
-    bool sawDialog = false;
-    testing::ExpectColumnsInFull(Exports(QString()), 3, &sawDialog);
+    const auto look = testing::ExpectColumnsInFull(Exports(QString()), 3);
     PressInWindow(Qt::Key_O, Qt::ControlModifier);
-    EXPECT_TRUE(sawDialog);
+    EXPECT_TRUE(look.Acted());
 }
 
 }  // namespace
