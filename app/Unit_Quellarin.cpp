@@ -5,13 +5,13 @@
 
 #include "about/Unit_About_program.h"
 #include "app/dialogs.h"
-#include "app/save_file_dialog.h"
 #include "app/status_hints.h"
 #include "calc/general_format.h"
 #include "generated/build_config.h"
 #include "posix/file_writer.h"
 #include "report/report.h"
 #include "widgets/announcement.h"
+#include "widgets/file_dialog.h"
 #include "widgets/help_file.h"
 #include "widgets/input_field.h"
 
@@ -132,9 +132,9 @@ void TQuellarin::Menu_ExitClick() {
     QApplication::quit();
 }
 
-SaveFileDialog& TQuellarin::SaveDialog() {
+FileDialog& TQuellarin::SaveDialog() {
     if (SaveDialog1 == nullptr) {
-        SaveDialog1 = new SaveFileDialog(this);
+        SaveDialog1 = new FileDialog(this);
         SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
         SaveDialog1->setWindowTitle(
             QStringLiteral("Сохранение исходных данных и результатов расчёта"));
@@ -153,7 +153,7 @@ SaveFileDialog& TQuellarin::SaveDialog() {
 }
 
 void TQuellarin::Menu_To_saveClick() {
-    SaveFileDialog& dialog = SaveDialog();
+    FileDialog& dialog = SaveDialog();
     const std::optional<QString> chosen = dialogs_.ChooseSaveFile(dialog);
     if (!chosen)
         return;

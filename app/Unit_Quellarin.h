@@ -24,7 +24,7 @@ namespace quellarin {
 
 class Announcement;
 class Dialogs;
-class SaveFileDialog;
+class FileDialog;
 class StatusHints;
 
 class TQuellarin : public QMainWindow,
@@ -55,7 +55,7 @@ public:
     void Edit1Change() override;
 
     // Created on the first save and kept, so that the next save opens where the last one went.
-    SaveFileDialog* SaveDialog1 = nullptr;
+    FileDialog* SaveDialog1 = nullptr;
 
 protected:
     // WindowCommands: the error box for an exception that left a command.
@@ -75,7 +75,7 @@ private:
 
     void FillFields(const std::array<QString, 4>& texts);
     void ApplyExample(double gain, double current, double voltage, double frequency);
-    SaveFileDialog& SaveDialog();
+    FileDialog& SaveDialog();
 
     Dialogs& dialogs_;
     // Where the first save dialog of the run opens: the current folder at start-up, whatever

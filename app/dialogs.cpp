@@ -3,7 +3,7 @@
 
 #include "app/dialogs.h"
 
-#include "app/save_file_dialog.h"
+#include "widgets/file_dialog.h"
 #include "widgets/start_up.h"
 
 #include <QApplication>
@@ -70,7 +70,7 @@ void QtDialogs::ShowError(QWidget* parent, const QString& text) {
     RunModal(*MakeErrorBox(Owner(parent), text));
 }
 
-std::optional<QString> QtDialogs::ChooseSaveFile(SaveFileDialog& dialog) {
+std::optional<QString> QtDialogs::ChooseSaveFile(FileDialog& dialog) {
     if (RunModal(dialog) != QDialog::Accepted || dialog.ChosenFile().isEmpty()) {
         return std::nullopt;
     }

@@ -18,7 +18,7 @@ class QWidget;
 
 namespace quellarin {
 
-class SaveFileDialog;
+class FileDialog;
 
 class Dialogs {
 public:
@@ -31,7 +31,7 @@ public:
     // The error box for an exception that left a handler; `text` is already finished.
     virtual void ShowError(QWidget* parent, const QString& text) = 0;
     // Runs the save dialog; the chosen full path, or nullopt when cancelled.
-    virtual std::optional<QString> ChooseSaveFile(SaveFileDialog& dialog) = 0;
+    virtual std::optional<QString> ChooseSaveFile(FileDialog& dialog) = 0;
     // Asks the desktop to open a file or an address with its associated program. The outcome
     // is not examined: whatever the desktop does, the program shows nothing of its own.
     virtual void OpenDocument(QWidget* parent, const QUrl& url) = 0;
@@ -42,7 +42,7 @@ public:
     bool ConfirmWarning(QWidget* parent, const QString& question) override;
     void ShowMessage(QWidget* parent, const QString& text) override;
     void ShowError(QWidget* parent, const QString& text) override;
-    std::optional<QString> ChooseSaveFile(SaveFileDialog& dialog) override;
+    std::optional<QString> ChooseSaveFile(FileDialog& dialog) override;
     void OpenDocument(QWidget* parent, const QUrl& url) override;
 };
 

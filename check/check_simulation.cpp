@@ -56,9 +56,18 @@ CheckSimulation PrepareSimulation(const DesignCheck& check, const SimulationChoi
                           : static_cast<double>(check.inputs.Gain);
     // Operate takes the gain as the design's single; a model's BF is rounded to one too, which
     // moves the prediction by less than a millionth.
-    if (!(std::isfinite(simulation.gain) && simulation.gain > 0)) {
+    // The bounds of the main window's h21э, within which the prediction is made: a model far
+    // outside them (BF=1e-300 reads as a number) would give no period at all.
+    if (!(simulation.gain > 1)) {
         simulation.refusal = "Моделирование невозможно: у модели «" + choice.transistor->name +
-                             "» коэффициент усиления BF не положительное число.";
+                             "» коэффициент усиления BF не больше единицы, а транзисторы "
+                             "мультивибратора должны усиливать ток.";
+        return simulation;
+    }
+    if (!(simulation.gain <= 50000)) {
+        simulation.refusal = "Моделирование невозможно: у модели «" + choice.transistor->name +
+                             "» коэффициент усиления BF больше 50000, а схема рассчитывается "
+                             "для h21э не больше 50000.";
         return simulation;
     }
     simulation.predicted = Operate(static_cast<float>(simulation.gain), check.design.SupplyVoltage,

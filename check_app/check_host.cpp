@@ -6,14 +6,12 @@
 #include "check/check_text.h"
 #include "check_app/value_labels.h"
 #include "sim/ngspice_run.h"
-#include "widgets/file_icons.h"
+#include "widgets/file_dialog.h"
 #include "widgets/help_file.h"
 #include "widgets/start_up.h"
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
-#include <QFileIconProvider>
 #include <QMessageBox>
 #include <QProcess>
 
@@ -21,12 +19,13 @@ namespace quellarin {
 
 namespace {
 
-// A file dialog made once and kept: icons from the names alone (a special file is never read).
-QFileDialog& Dialog(QPointer<QFileDialog>& dialog, QWidget* parent, const QString& title,
-                    QFileDialog::AcceptMode mode) {
+// A file dialog made once and kept, the main window's own: a typed name is taken as typed, quotes
+// included, and icons come from the names alone (a special file is never read).
+FileDialog& Dialog(QPointer<FileDialog>& dialog, QWidget* parent, const QString& title,
+                   QFileDialog::AcceptMode mode) {
     if (dialog == nullptr) {
-        dialog = new QFileDialog(parent, title, QDir::currentPath());
-        dialog->setIconProvider(&NameOnlyIconProvider());
+        dialog = new FileDialog(parent);
+        dialog->setDirectory(QDir::currentPath());
         dialog->setAcceptMode(mode);
         dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                             : QFileDialog::AnyFile);
@@ -35,24 +34,24 @@ QFileDialog& Dialog(QPointer<QFileDialog>& dialog, QWidget* parent, const QStrin
     return *dialog;
 }
 
-std::optional<QString> Chosen(QFileDialog& dialog) {
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+std::optional<QString> Chosen(FileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.ChosenFile().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return dialog.ChosenFile();
 }
 
 }  // namespace
 
 std::optional<QString> QtCheckHost::ChooseReportFile(QWidget* parent) {
-    QFileDialog& dialog = Dialog(openDialog_, parent, QStringLiteral("Открытие отчёта Quellarin"),
-                                 QFileDialog::AcceptOpen);
+    FileDialog& dialog = Dialog(openDialog_, parent, QStringLiteral("Открытие отчёта Quellarin"),
+                                QFileDialog::AcceptOpen);
     dialog.setNameFilters(
         {QStringLiteral("Текстовые документы (*.txt)"), QStringLiteral("Все файлы (*)")});
     return Chosen(dialog);
 }
 
 std::optional<QString> QtCheckHost::ChooseModelFile(QWidget* parent) {
-    QFileDialog& dialog =
+    FileDialog& dialog =
         Dialog(modelDialog_, parent, QStringLiteral("Модель транзистора"), QFileDialog::AcceptOpen);
     dialog.setNameFilters({QStringLiteral("Модели SPICE (*.lib *.mod *.model *.cir *.txt)"),
                            QStringLiteral("Все файлы (*)")});
@@ -62,7 +61,7 @@ std::optional<QString> QtCheckHost::ChooseModelFile(QWidget* parent) {
 std::optional<QString> QtCheckHost::ChooseSaveFile(QWidget* parent, const QString& title,
                                                    const QString& suggestedName,
                                                    const QString& filter) {
-    QFileDialog& dialog = Dialog(saveDialog_, parent, title, QFileDialog::AcceptSave);
+    FileDialog& dialog = Dialog(saveDialog_, parent, title, QFileDialog::AcceptSave);
     dialog.setNameFilters({filter});
     // The filter's own extension: "(*.png)" gives png.
     const qsizetype dot = filter.lastIndexOf(QStringLiteral("*."));

@@ -7,7 +7,8 @@
 // the file dialogs, put a fake simulator in ngspice's place and record what was opened or shown.
 // QtCheckHost is the real one.
 
-#include <QFileDialog>
+#include "widgets/file_dialog.h"
+
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -59,9 +60,9 @@ public:
 
 private:
     // One dialog of each kind for the run, so a second one starts where the first one ended.
-    QPointer<QFileDialog> openDialog_;
-    QPointer<QFileDialog> modelDialog_;
-    QPointer<QFileDialog> saveDialog_;
+    QPointer<FileDialog> openDialog_;
+    QPointer<FileDialog> modelDialog_;
+    QPointer<FileDialog> saveDialog_;
 };
 
 }  // namespace quellarin

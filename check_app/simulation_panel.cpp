@@ -11,6 +11,7 @@
 #include "sim/model_file.h"
 #include "sim/waveform.h"
 #include "text/quantity_format.h"
+#include "widgets/bounded_text_edit.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -202,7 +203,9 @@ QWidget* SimulationPanel::BuildChoice() {
     group->addButton(own_);
     auto* modelCaption = new QLabel(QStringLiteral("&Текст модели"));
     modelCaption->setIndent(indent);
-    model_ = new QPlainTextEdit;
+    // A pasted text over the bound of a model text is refused before the box lays it out.
+    auto* model = new BoundedTextEdit(static_cast<qsizetype>(sim::kMaxModelTextBytes));
+    model_ = model;
     model_->setObjectName(QStringLiteral("model"));
     model_->setAccessibleName(QStringLiteral("Текст модели"));
     model_->setPlaceholderText(QStringLiteral(".model 2N3906 PNP(IS=1.41f BF=180 …)"));
@@ -234,6 +237,11 @@ QWidget* SimulationPanel::BuildChoice() {
     connect(generic_, &QRadioButton::toggled, this, &SimulationPanel::ChoiceChanged);
     connect(cutoff_, &QLineEdit::textChanged, this, &SimulationPanel::ChoiceChanged);
     connect(model_, &QPlainTextEdit::textChanged, this, &SimulationPanel::ModelTextChanged);
+    connect(model, &BoundedTextEdit::Refused, this, [this] {
+        modelStatus_->setText(QStringLiteral(
+            "Вставляемый текст длиннее 64 КБ и не вставлен: модель одного транзистора занимает "
+            "несколько строк."));
+    });
     return box;
 }
 

@@ -6,11 +6,13 @@
 #include "check/check_json.h"
 #include "check/separator.h"
 #include "generated/build_config.h"
+#include "posix/system_errors.h"
 #include "report/report_file_reader.h"
 #include "sim/model_file.h"
 #include "text/number_text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <random>
 
@@ -138,6 +140,23 @@ std::optional<std::string> ReadOption(std::span<const std::string> args, std::si
         }
     }
     return "неизвестный параметр «" + std::string(arg) + "»";
+}
+
+// Writes `text` to `out`; false, with the reason on `err`, when it did not all get there (a
+// closed standard output, a full disk).
+bool Written(std::ostream& out, std::ostream& err, std::string_view text, std::string_view what) {
+    errno = 0;
+    out << text;
+    out.flush();
+    if (out)
+        return true;
+    const int error = errno;
+    err << kProgram << ": не удалось вывести " << what
+        << (error == EBADF ? ": стандартный поток вывода закрыт"
+            : error != 0   ? ": " + SystemErrorText(error)
+                           : std::string())
+        << "\n";
+    return false;
 }
 
 // A number as the regional separator writes it, when it reads only with the other one.
@@ -331,7 +350,9 @@ std::string HelpText(std::string_view regional) {
         "1 — данные не прошли проверку (сообщение выводится в стандартный поток\n"
         "ошибок); 2 — неверный вызов; 3 — проверка выполнена, а моделирование нет\n"
         "(нет ngspice, он завершился с ошибкой или не успел; JSON выводится, причина —\n"
-        "и в потоке ошибок).\n"
+        "и в потоке ошибок); 4 — не удалось вывести результат, справку или версию\n"
+        "(стандартный вывод закрыт, диск полон); 5 — не удалось открыть окно (нет\n"
+        "графического дисплея).\n"
         "Описание ключей JSON: man quellarin-check.\n";
     return text;
 }
@@ -352,14 +373,10 @@ int RunCommandLine(std::span<const std::string> args, std::string_view regional,
         return kExitUsage;
     }
     const CommandLine& line = std::get<CommandLine>(parsed);
-    if (line.help) {
-        out << HelpText(regional);
-        return kExitChecked;
-    }
-    if (line.version) {
-        out << VersionText();
-        return kExitChecked;
-    }
+    if (line.help)
+        return Written(out, err, HelpText(regional), "справку") ? kExitChecked : kExitNotWritten;
+    if (line.version)
+        return Written(out, err, VersionText(), "версию") ? kExitChecked : kExitNotWritten;
     if (!line.json) {
         err << UsageErrorText("без --json проверка показывается в окне");
         return kExitUsage;
@@ -406,13 +423,11 @@ int RunCommandLine(std::span<const std::string> args, std::string_view regional,
             report.statistics = SummarizeMonteCarlo(report.outcome, check);
         }
     }
-    out << CheckJson(checked.source, check, kVersion, simulation ? &*simulation : nullptr,
-                     monteCarlo ? &*monteCarlo : nullptr);
-    out.flush();
-    if (!out) {
-        err << kProgram << ": не удалось вывести результат\n";
-        return kExitRefused;
-    }
+    if (!Written(out, err,
+                 CheckJson(checked.source, check, kVersion, simulation ? &*simulation : nullptr,
+                           monteCarlo ? &*monteCarlo : nullptr),
+                 "результат"))
+        return kExitNotWritten;
     int status = kExitChecked;
     if (simulation && !SimulationRan(simulation->result.status)) {
         err << simulation->result.message << "\n";

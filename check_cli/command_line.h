@@ -19,7 +19,9 @@
 // the inputs were refused (the message on `err`); 2 bad usage (a short usage on `err`); 3 the
 // check was made but the simulation could not be (ngspice is missing, failed or ran out of time,
 // or the circuit cannot be simulated; for the Monte Carlo: nothing ran, or every run failed): the
-// JSON is still printed, the message is also on `err`.
+// JSON is still printed, the message is also on `err`; 4 the JSON, the help or the version could
+// not be written (standard output closed, a full disk); 5 the window could not be opened (no
+// display).
 
 #include "check/check_request.h"
 #include "check/check_simulation.h"
@@ -42,6 +44,8 @@ inline constexpr int kExitChecked = 0;
 inline constexpr int kExitRefused = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitNotSimulated = 3;
+inline constexpr int kExitNotWritten = 4;
+inline constexpr int kExitNoWindow = 5;
 
 struct CommandLine {
     bool json = false;

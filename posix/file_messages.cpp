@@ -3,12 +3,14 @@
 
 #include "posix/file_messages.h"
 
+#include "posix/system_errors.h"
+
 #include <cerrno>
 
 namespace quellarin {
 namespace {
 
-std::string_view Reason(int error) {
+std::string Reason(int error) {
     switch (error) {
         case ENOENT:
             return "такого файла нет";
@@ -23,10 +25,8 @@ std::string_view Reason(int error) {
             return "слишком много символических ссылок";
         case EIO:
             return "ошибка ввода-вывода";
-        case ENOMEM:
-            return "не хватает памяти";
         default:
-            return "ошибка системы";
+            return SystemErrorText(error);
     }
 }
 
@@ -36,7 +36,7 @@ std::string CannotReadMessage(const FileError& error, std::string_view shownName
     const std::string_view verb =
         error.problem == FileProblem::CannotOpen ? "открыть" : "прочитать";
     return "Не удалось " + std::string(verb) + " файл «" + std::string(shownName) +
-           "»: " + std::string(Reason(error.error)) + ".";
+           "»: " + Reason(error.error) + ".";
 }
 
 }  // namespace quellarin

@@ -171,7 +171,8 @@ FileWriteResult WriteInPlace(FileCalls& calls, int folder, const char* name,
     // they are on the disk.
     const auto putBack = [&] {
         if (::lseek(file.get(), 0, SEEK_SET) == 0 && WriteAll(calls, file.get(), covered)) {
-            (void)::ftruncate(file.get(), static_cast<off_t>(oldSize));
+            // Best effort: the write that failed is what the caller is told of.
+            static_cast<void>(!::ftruncate(file.get(), static_cast<off_t>(oldSize)));
             (void)FlushToDisk(calls, file.get());
         }
     };

@@ -61,6 +61,16 @@ std::string ReportErrorMessage(const ReportReadError& error, std::string_view sh
         case ReportProblem::NotAReport:
             return "Файл " + name +
                    " не является отчётом Quellarin: отчёт начинается со строки из 65 звёздочек.";
+        case ReportProblem::CrLineEnds:
+            return "Строки файла " + name +
+                   " кончаются одним символом CR (так их кончали программы для старых Mac OS), "
+                   "а строки отчёта Quellarin — парой символов CR LF." +
+                   original;
+        case ReportProblem::CrCrLfLineEnds:
+            return "Строки файла " + name +
+                   " кончаются символами CR CR LF (так бывает, когда концы строк переводят "
+                   "дважды), а строки отчёта Quellarin — парой символов CR LF." +
+                   original;
         case ReportProblem::TooFewLines:
             return "В файле " + name + " строк: " + std::to_string(error.line) +
                    ", а в отчёте Quellarin их 19: файл обрезан или это не отчёт.";

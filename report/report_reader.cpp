@@ -54,6 +54,18 @@ bool LooksLikeUtf16(std::string_view bytes) {
     return byteOrderMark || star;
 }
 
+// Line ends that no save makes, when the first line that they end is the report's.
+std::optional<ReportProblem> ForeignLineEnds(std::string_view bytes, std::string_view first) {
+    if (const std::size_t end = bytes.find("\r\r\n"); end != std::string_view::npos)
+        return bytes.substr(0, end) == first ? std::optional(ReportProblem::CrCrLfLineEnds)
+                                             : std::nullopt;
+    const std::size_t end = bytes.find('\r');
+    if (end != std::string_view::npos && bytes.find('\n') == std::string_view::npos &&
+        bytes.substr(0, end) == first)
+        return ReportProblem::CrLineEnds;
+    return std::nullopt;
+}
+
 // The line's inserted text when it has the frame's words around the marker.
 std::optional<std::string> InsertedText(const std::string& line, const std::string& frame) {
     const std::size_t marker = frame.find(kMarker);
@@ -102,8 +114,11 @@ ReportReadResult ParseReport(std::string_view bytes) {
 
     const auto& frame = Frame();
     std::vector<std::string_view> lines = SplitLines(bytes);
-    if (lines.front() != frame.front())
+    if (lines.front() != frame.front()) {
+        if (const auto lineEnds = ForeignLineEnds(bytes, frame.front()))
+            return ReportReadError{*lineEnds, 1};
         return ReportReadError{ReportProblem::NotAReport, 1};
+    }
     if (lines.size() < kReportLineCount)
         return ReportReadError{ReportProblem::TooFewLines, lines.size()};
     for (std::size_t i = kReportLineCount; i < lines.size(); ++i) {

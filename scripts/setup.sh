@@ -4,7 +4,8 @@
 # Installs every Debian package that building, running and testing Quellarin needs, and with
 # an argument those of one more job:
 #   setup.sh               build, run and test (scripts/run.sh, scripts/test.sh)
-#   setup.sh package       and check the Debian package with lintian
+#   setup.sh package       and check the Debian package with lintian, and the hardening of any
+#                          build with hardening-check (devscripts)
 #   setup.sh screenshots   and take screenshots (scripts/screenshots.sh)
 # A quick no-op when everything is already there.
 set -euo pipefail
@@ -42,7 +43,7 @@ packages=(
 )
 for job in "$@"; do
   case "$job" in
-    package) packages+=(lintian) ;;
+    package) packages+=(lintian devscripts) ;;
     # screenshots taken with ImageMagick, also in GTK's dark theme (scripts/screenshots.sh ...
     # dark): Qt's GTK platform theme and Adwaita's dark variant
     screenshots) packages+=(x11-apps imagemagick qt6-gtk-platformtheme gnome-themes-extra) ;;

@@ -152,7 +152,9 @@ std::variant<SimulationPlan, std::string> PlanSimulation(const CircuitValues& va
 }
 
 std::string BuildNetlist(const CircuitValues& values, const SimulationPlan& plan) {
-    const std::string modelName = values.transistor ? values.transistor->name : "QPNP";
+    // The user's model is named here, not by its own name: ngspice refuses some names that a
+    // file may well give (it takes "2N3906" but not "123", "_" or "КТ361").
+    const std::string modelName = values.transistor ? "QUSER" : "QPNP";
     std::string n;
     n += "Quellarin: симметричный мультивибратор на двух p-n-p транзисторах\n";
     n += "* Схема главного окна: шина питания -Uип, резисторы R1-R4, конденсаторы C1 и C2,\n";
@@ -213,9 +215,10 @@ std::string BuildNetlist(const CircuitValues& values, const SimulationPlan& plan
         return parameters;
     };
     if (values.transistor) {
-        n += "* Транзистор пользователя, модель " + modelName +
-             ": параметры переписаны из его текста\n";
-        n += "* числами; h21э и граничная частота расчёта здесь не действуют.\n";
+        n += "* Транзистор пользователя «" + values.transistor->name + "», модель " + modelName +
+             ": параметры\n";
+        n += "* переписаны из его текста числами; h21э и граничная частота расчёта здесь не "
+             "действуют.\n";
     } else {
         n += "* Обобщённый маломощный p-n-p транзистор: BF = h21э, время пролёта\n";
         n += "* TF = 1/(2*pi*fгр) при граничной частоте fгр = " + Value(values.cutoffFrequency) +

@@ -5,6 +5,7 @@
 
 #include "posix/file_messages.h"
 
+#include <optional>
 #include <utility>
 
 namespace quellarin::sim {
@@ -35,7 +36,19 @@ std::variant<ModelFileText, std::string> ReadModelFileText(const std::string& pa
     FileReadResult read = ReadSmallFile(path, kMaxModelTextBytes);
     if (const auto* error = std::get_if<FileError>(&read))
         return ModelFileErrorMessage(*error, shownName);
-    return ModelFileText{std::get<std::string>(std::move(read))};
+    std::string text = std::get<std::string>(std::move(read));
+    if (const std::optional<TextEncoding> encoding = ForeignEncoding(text)) {
+        const std::string name = "«" + std::string(shownName) + "»";
+        if (*encoding == TextEncoding::Utf16)
+            return "Файл " + name +
+                   " записан в кодировке UTF-16, а модель транзистора читается из текста в "
+                   "UTF-8 (или ASCII): сохраните файл в кодировке UTF-8.";
+        return "Файл " + name + " — двоичный, а не текстовый: в нём нет модели транзистора.";
+    }
+    // A file saved "in UTF-8 with BOM": the mark says nothing the text needs.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.erase(0, 3);
+    return ModelFileText{std::move(text)};
 }
 
 std::variant<TransistorModel, std::string> ReadTransistorModelFile(const std::string& path,

@@ -9,7 +9,8 @@
 //   path --ReadModelFileText--> the file's text (the window shows it before it is parsed)
 //   path --ReadTransistorModelFile--> the parsed model (transistor_model)
 //
-// Each gives instead the one message that says what is wrong, naming the file as `shownName`.
+// Each gives instead the one message that says what is wrong, naming the file as `shownName`: a
+// file in UTF-16 or with binary data is refused as such. A byte-order mark of UTF-8 is dropped.
 
 #include "posix/small_file.h"
 #include "sim/transistor_model.h"

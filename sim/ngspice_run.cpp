@@ -4,15 +4,18 @@
 
 #include "posix/descriptor.h"
 #include "posix/small_file.h"
+#include "sim/live_runs.h"
 #include "sim/ngspice_spawn.h"
 #include "sim/ngspice_watch.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -29,36 +32,32 @@ namespace {
 
 constexpr std::string_view kNetlistFileName = "circuit.cir";
 
-// A folder only this user can enter, removed with everything in it at the end of the run.
-class PrivateFolder {
-public:
-    PrivateFolder() = default;
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
-    ~PrivateFolder() {
-        if (!path_.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(path_, ignored);
-        }
-    }
+// Where the private folders go: TMPDIR (or TMP, TEMP, TEMPDIR) when it names a folder, else
+// /tmp; always absolute, since ngspice works in the private folder and finds nothing through a
+// relative path.
+std::filesystem::path TemporaryBase() {
+    std::error_code error;
+    std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (!error && base.is_relative())
+        base = std::filesystem::canonical(base, error);
+    if (error || base.empty())
+        return "/tmp";
+    return base;
+}
 
-    // Empty on success, else what failed.
-    std::string Create() {
-        std::error_code error;
-        std::filesystem::path base = std::filesystem::temp_directory_path(error);
-        if (error)
-            base = "/tmp";
-        std::string pattern = (base / "quellarin-ngspice-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            return SystemError("временная папка", errno);
-        path_ = pattern;
-        return {};
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+// Whether the disk that holds `folder` has next to no room left for this user.
+bool DiskFull(const std::filesystem::path& folder) {
+    struct statvfs disk {};
+    if (::statvfs(folder.c_str(), &disk) != 0)
+        return false;
+    // The superuser may write into the blocks reserved for it.
+    const bool root = ::geteuid() == 0;
+    const auto freeBlocks = root ? disk.f_bfree : disk.f_bavail;
+    const auto freeFiles = root ? disk.f_ffree : disk.f_favail;
+    constexpr std::uintmax_t kRoom = 1024 * 1024;
+    return static_cast<std::uintmax_t>(freeBlocks) * disk.f_frsize < kRoom ||
+           (disk.f_files > 0 && freeFiles == 0);
+}
 
 std::string WriteFile(const std::filesystem::path& path, std::string_view text) {
     Descriptor file(
@@ -98,42 +97,51 @@ RunOutcome RunNgspice(const std::string& executable, std::string_view netlist,
     RunOutcome outcome;
     const auto start = std::chrono::steady_clock::now();
 
-    PrivateFolder folder;
-    if (std::string error = folder.Create(); !error.empty()) {
+    const std::filesystem::path base = TemporaryBase();
+    auto begun = LiveRun::Begin(base);
+    if (auto* error = std::get_if<std::string>(&begun)) {
+        outcome.systemError = std::move(*error);
+        return outcome;
+    }
+    LiveRun& live = std::get<LiveRun>(begun);
+    if (std::string error = WriteFile(live.folder() / kNetlistFileName, netlist); !error.empty()) {
         outcome.systemError = std::move(error);
         return outcome;
     }
-    if (std::string error = WriteFile(folder.path() / kNetlistFileName, netlist); !error.empty()) {
-        outcome.systemError = std::move(error);
-        return outcome;
-    }
-    auto spawned = SpawnNgspice(executable, folder.path(), kNetlistFileName);
+    auto spawned = SpawnNgspice(executable, live, kNetlistFileName, limits);
     if (auto* error = std::get_if<std::string>(&spawned)) {
         outcome.systemError = std::move(*error);
         return outcome;
     }
     SpawnedNgspice& ngspice = std::get<SpawnedNgspice>(spawned);
-    const RunEnd end = WatchNgspice(ngspice.group, ngspice.output, outcome.standardOutput,
-                                    outcome.standardError, limits, start, cancel, progress);
-
-    // Anything the simulator left running goes with its group.
-    ngspice.group.Kill();
-    const int status = ngspice.group.Reap();
-    outcome.elapsedSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const RunEnd end =
+        WatchNgspice(ngspice.run, live.folder(), ngspice.output, outcome.standardOutput,
+                     outcome.standardError, limits, start, cancel, progress);
+    const auto finish = [&] {
+        // Anything the simulator left running goes with the run, and the folder with it.
+        ngspice.run.Finish();
+        outcome.elapsedSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     if (end != RunEnd::Exited) {
+        finish();
         outcome.end = end;
         return outcome;
     }
+    const int status = ngspice.run.Status();
     if (WIFSIGNALED(status)) {
+        finish();
         outcome.end = RunEnd::Signalled;
         outcome.signal = WTERMSIG(status);
         return outcome;
     }
     outcome.end = RunEnd::Exited;
     outcome.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.dataFile = ReadDataFile(folder.path() / std::string(dataFileName), limits.dataFileBytes,
+    outcome.dataFile = ReadDataFile(live.folder() / std::string(dataFileName), limits.dataFileBytes,
                                     outcome.dataFileTooLarge);
+    if (DiskFull(live.folder()))
+        outcome.fullTemporaryFolder = base.string();
+    finish();
     return outcome;
 }
 

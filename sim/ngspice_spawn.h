@@ -2,65 +2,80 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Starting ngspice, and owning the process group it runs in until it is reaped.
+// Starting ngspice under its run's guard, and holding the guard until the run is over.
 //
-//   program + private folder + netlist name --SpawnNgspice--> the running group and the read ends
-//       of its stdout and stderr, or what failed in the system's words
+//   program + live run (its private folder) + netlist name + limits --SpawnNgspice--> the
+//       guarded run and the read ends of ngspice's stdout and stderr, or what failed, in Russian
 //
-// Everything the simulator starts with is decided here, in one place: no shell, a process group
-// of its own, the private folder as its working folder, /dev/null as input, its output on two
-// pipes, no descriptor of ours, default signal handling with nothing blocked, and a minimal
-// environment (PATH=/usr/bin:/bin, HOME and TMPDIR the private folder, LC_ALL=C). Every step of
-// setting that up is checked; the first that fails is the answer.
+// Everything the simulator starts with is decided here and in the guard (run_guard): no shell, a
+// process group of its own, the private folder as its working folder, /dev/null as input, its
+// output on two pipes, no descriptor of ours, default signal handling with nothing blocked, a
+// minimal environment (PATH=/usr/bin:/bin, HOME and TMPDIR the private folder, LC_ALL=C) and
+// limits of its own. Every step of setting that up is checked; the first that fails is the
+// answer.
 
 #include "posix/descriptor.h"
+#include "sim/live_runs.h"
+#include "sim/ngspice_run.h"
 
 #include <sys/types.h>
 
 #include <array>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
 namespace quellarin::sim {
 
-// The simulator's process group: killed and reaped on the way out, whatever happens.
-class ChildGroup {
+// The guard of a started run, seen from the program. Destroying it finishes the run.
+class GuardedRun {
 public:
-    explicit ChildGroup(pid_t leader) : pid_(leader) {}
-    ChildGroup(ChildGroup&& other) noexcept;
-    ChildGroup& operator=(ChildGroup&&) = delete;
-    ChildGroup(const ChildGroup&) = delete;
-    ChildGroup& operator=(const ChildGroup&) = delete;
-    ~ChildGroup();
+    GuardedRun(LiveRun& live, pid_t guard, Descriptor control, Descriptor status)
+        : live_(&live),
+          guard_(guard),
+          control_(std::move(control)),
+          statusPipe_(std::move(status)) {}
+    GuardedRun(GuardedRun&& other) noexcept;
+    GuardedRun& operator=(GuardedRun&&) = delete;
+    GuardedRun(const GuardedRun&) = delete;
+    GuardedRun& operator=(const GuardedRun&) = delete;
+    ~GuardedRun() { Finish(); }
 
-    // True when the leader has ended; it stays a zombie, so its group id cannot be reused before
-    // Kill() reaches any process it left behind.
+    // Waits for the guard's word that `program` has started; empty, or what failed.
+    std::string AwaitStart(const std::string& program);
+    // True once ngspice has ended, and every process it started with it. Never waits.
     bool Ended();
-    // SIGKILL to every process of the group.
-    void Kill() const;
-    // Waits for the leader; its wait status.
-    int Reap();
+    // ngspice's wait status, once it has ended.
+    int Status() const { return ended_.value_or(0); }
+    // Ends whatever of the run is still running, lets the guard remove the private folder, and
+    // waits until it has exited. Read the folder before.
+    void Finish();
 
 private:
-    pid_t pid_ = -1;
-    bool reaped_ = false;
+    // Takes the guard's Ended message, if it has come (or waits for it).
+    void Read(bool wait);
+
+    LiveRun* live_;
+    pid_t guard_;
+    Descriptor control_;
+    Descriptor statusPipe_;
+    std::optional<int> ended_;  // ngspice's wait status
 };
 
 struct SpawnedNgspice {
-    ChildGroup group;
+    GuardedRun run;
     // The read ends of the simulator's stdout and stderr, non-blocking.
     std::array<Descriptor, 2> output;
 };
 
-// Starts `program -b -n netlistName` in `folder`. `program` is made absolute first: a relative
-// name would be looked up in the private folder once the child is there.
-std::variant<SpawnedNgspice, std::string> SpawnNgspice(const std::string& program,
-                                                       const std::filesystem::path& folder,
-                                                       std::string_view netlistName);
+// Starts `program -b -n netlistName` in the run's folder. `program` is made absolute first: a
+// relative name would be looked up in the private folder once the child is there.
+std::variant<SpawnedNgspice, std::string> SpawnNgspice(const std::string& program, LiveRun& live,
+                                                       std::string_view netlistName,
+                                                       const RunLimits& limits);
 
-// "what: the system's reason", as the run reports a failure to start.
+// "what: the system's reason" in Russian, as the run reports a failure to start.
 std::string SystemError(std::string_view what, int error);
 
 }  // namespace quellarin::sim

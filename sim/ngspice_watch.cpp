@@ -5,9 +5,12 @@
 #include "sim/numbers.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -17,6 +20,8 @@ namespace {
 // How long the loop waits for output before it looks at the clock and the cancel flag again.
 constexpr int kPollMilliseconds = 50;
 constexpr std::chrono::milliseconds kProgressInterval{100};
+// How often the private folder is measured: a writer at disk speed gets little past the bound.
+constexpr std::chrono::milliseconds kFolderInterval{200};
 
 // One of the simulator's two output streams.
 struct Stream {
@@ -130,17 +135,38 @@ private:
     ProgressReader progress_;
 };
 
+// The disk space that the files in `folder` take, or nothing when there are too many to count:
+// no run of this program makes more than a few.
+std::optional<std::uintmax_t> FolderBytes(const std::filesystem::path& folder) {
+    constexpr int kMostEntries = 10000;
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator entry(folder, error);
+    std::uintmax_t bytes = 0;
+    int entries = 0;
+    for (; !error && entry != std::filesystem::recursive_directory_iterator();
+         entry.increment(error)) {
+        if (++entries > kMostEntries)
+            return std::nullopt;
+        struct stat status {};
+        if (::lstat(entry->path().c_str(), &status) == 0)
+            bytes += static_cast<std::uintmax_t>(status.st_blocks) * 512;
+    }
+    return bytes;
+}
+
 }  // namespace
 
-RunEnd WatchNgspice(ChildGroup& group, std::array<Descriptor, 2>& output,
-                    std::string& standardOutput, std::string& standardError,
-                    const RunLimits& limits, std::chrono::steady_clock::time_point start,
-                    const std::atomic<bool>* cancel, const ProgressCallback& progress) {
+RunEnd WatchNgspice(GuardedRun& run, const std::filesystem::path& folder,
+                    std::array<Descriptor, 2>& output, std::string& standardOutput,
+                    std::string& standardError, const RunLimits& limits,
+                    std::chrono::steady_clock::time_point start, const std::atomic<bool>* cancel,
+                    const ProgressCallback& progress) {
     OutputReader reader(output, standardOutput, standardError, limits);
     const auto deadline = start + limits.timeLimit;
     auto lastProgress = std::chrono::steady_clock::now() - kProgressInterval;
+    auto lastMeasure = std::chrono::steady_clock::now();
     for (;;) {
-        if (group.Ended()) {
+        if (run.Ended()) {
             // What the simulator wrote before it ended is still in the pipes.
             return reader.Drain(false) ? RunEnd::Exited : RunEnd::Flooded;
         }
@@ -149,6 +175,12 @@ RunEnd WatchNgspice(ChildGroup& group, std::array<Descriptor, 2>& output,
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline)
             return RunEnd::TimedOut;
+        if (now - lastMeasure >= kFolderInterval) {
+            lastMeasure = now;
+            const std::optional<std::uintmax_t> bytes = FolderBytes(folder);
+            if (!bytes || *bytes > limits.folderBytes)
+                return RunEnd::WroteTooMuch;
+        }
         if (!reader.Drain(true))
             return RunEnd::Flooded;
         // With both streams closed, poll returns at once; wait for the process instead of

@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/simulate.h"
 
+#include <signal.h>
 #include <string.h>
 
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -75,6 +77,14 @@ std::string SignalName(int signal) {
            (abbreviation != nullptr ? std::string(", SIG") + abbreviation : std::string());
 }
 
+// For a run whose data is missing or cut short while the disk of the temporary folder is full:
+// the disk is the cause, not the data.
+std::string FullDiskMessage(const RunOutcome& outcome) {
+    return "Во временной папке «" + outcome.fullTemporaryFolder +
+           "» не осталось места на диске, и ngspice не смог записать данные моделирования. "
+           "Освободите место или укажите другую временную папку в переменной TMPDIR.";
+}
+
 // The message for a run that did not end by itself with a data file; empty when it did.
 std::string RunFailure(const RunOutcome& outcome, const RunLimits& limits,
                        std::string_view separator) {
@@ -90,15 +100,29 @@ std::string RunFailure(const RunOutcome& outcome, const RunLimits& limits,
         case RunEnd::Flooded:
             return "ngspice вывел больше " + Megabytes(limits.floodOutputBytes) +
                    " сообщений и остановлен.";
+        case RunEnd::WroteTooMuch:
+            return "ngspice записал во временную папку больше разрешённых ему " +
+                   Megabytes(limits.folderBytes) + " и остановлен.";
         case RunEnd::Signalled:
+            // The limits that the run sets ngspice end it by these signals.
+            if (outcome.signal == SIGXFSZ)
+                return "ngspice попытался записать файл больше разрешённых ему " +
+                       Megabytes(limits.dataFileBytes) + " и остановлен (сигнал " +
+                       SignalName(outcome.signal) + ").";
+            if (outcome.signal == SIGXCPU)
+                return "ngspice израсходовал отведённое ему процессорное время и остановлен "
+                       "(сигнал " +
+                       SignalName(outcome.signal) + ").";
             return "ngspice завершился аварийно (сигнал " + SignalName(outcome.signal) + ")." +
                    SimulatorComplaint(outcome);
         case RunEnd::Exited:
             break;
     }
     if (outcome.dataFileTooLarge)
-        return "ngspice записал больше " + Megabytes(limits.dataFileBytes) +
+        return "ngspice записал больше разрешённых ему " + Megabytes(limits.dataFileBytes) +
                " данных; такой файл не читается.";
+    if (!outcome.fullTemporaryFolder.empty() && !outcome.dataFile)
+        return FullDiskMessage(outcome);
     if (!outcome.dataFile)
         return "ngspice завершился (код " + std::to_string(outcome.exitStatus) +
                "), не записав данных." + SimulatorComplaint(outcome);
@@ -151,7 +175,9 @@ SimulationResult Run(const SimulationRequest& request) {
     auto read = ReadWaveform(*outcome.dataFile);
     if (auto* message = std::get_if<std::string>(&read)) {
         result.status = SimulationStatus::Failed;
-        result.message = std::move(*message) + SimulatorComplaint(outcome);
+        result.message = outcome.fullTemporaryFolder.empty()
+                             ? std::move(*message) + SimulatorComplaint(outcome)
+                             : FullDiskMessage(outcome);
         return result;
     }
     result.waveform = std::move(std::get<Waveform>(read));
@@ -161,9 +187,12 @@ SimulationResult Run(const SimulationRequest& request) {
     constexpr double kEndTolerance = 1e-6;
     if (waveform.time.back() < plan.stopTime * (1 - kEndTolerance)) {
         result.status = SimulationStatus::Failed;
-        result.message = "ngspice остановился на " + MessageTime(waveform.time.back(), separator) +
-                         " из " + MessageTime(plan.stopTime, separator) + "." +
-                         SimulatorComplaint(outcome);
+        result.message = outcome.fullTemporaryFolder.empty()
+                             ? "ngspice остановился на " +
+                                   MessageTime(waveform.time.back(), separator) + " из " +
+                                   MessageTime(plan.stopTime, separator) + "." +
+                                   SimulatorComplaint(outcome)
+                             : FullDiskMessage(outcome);
         result.chart = ChartPoints(waveform, waveform.time.front(), waveform.time.back());
         return result;
     }
@@ -189,10 +218,17 @@ SimulationResult Run(const SimulationRequest& request) {
 SimulationResult Simulate(const SimulationRequest& request) noexcept {
     try {
         return Run(request);
-    } catch (const std::exception& error) {
+    } catch (const std::bad_alloc&) {
         SimulationResult result;
         result.status = SimulationStatus::Failed;
-        result.message = std::string("Моделирование прервано: ") + error.what() + ".";
+        result.message = "Моделирование прервано: не хватает памяти.";
+        return result;
+    } catch (const std::exception& error) {
+        // The library's words are English: only a detail.
+        SimulationResult result;
+        result.status = SimulationStatus::Failed;
+        result.message =
+            std::string("Моделирование прервано внутренней ошибкой (") + error.what() + ").";
         return result;
     } catch (...) {
         SimulationResult result;

@@ -24,9 +24,49 @@ struct Statement {
     std::vector<Token> tokens;
 };
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\f' || c == '\v';
+// A character of UTF-8 text, or length 0 where the bytes are no valid UTF-8.
+struct Character {
+    char32_t code = 0;
+    std::size_t length = 0;
+};
+
+Character CharacterAt(std::string_view text, std::size_t i) {
+    const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char first = byte(i);
+    if (first < 0x80)
+        return {first, 1};
+    const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 ? 2 : 0;
+    if (length == 0 || first > 0xF4 || i + length > text.size())
+        return {};
+    char32_t code = first & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return {};
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    // Overlong forms, surrogates and what lies beyond Unicode are no characters.
+    const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (code < least || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+        return {};
+    return {code, length};
 }
+
+// The length of the space at `i`, or 0. Besides the ASCII ones, the Unicode spaces that a word
+// processor or a web page puts into copied text (the no-break space above all) separate words
+// too, and so does the byte-order mark that starts a file saved "in UTF-8 with BOM".
+std::size_t SpaceAt(std::string_view text, std::size_t i) {
+    const char c = text[i];
+    if (c == ' ' || c == '\t' || c == '\f' || c == '\v')
+        return 1;
+    if (static_cast<unsigned char>(c) < 0x80)
+        return 0;
+    const Character character = CharacterAt(text, i);
+    const char32_t code = character.code;
+    const bool space = code == 0xA0 || (code >= 0x2000 && code <= 0x200A) || code == 0x202F ||
+                       code == 0x205F || code == 0x3000 || code == 0xFEFF;
+    return space ? character.length : 0;
+}
+
 bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -42,17 +82,29 @@ std::string Lowered(std::string_view text) {
     return out;
 }
 
-// A token from the user's text, safe to quote in a message: printable ASCII only, cut short.
-std::string Quoted(std::string_view text) {
-    constexpr std::size_t kShown = 24;
-    std::string out = "«";
-    for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        out += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+// Text from the user, safe to show: control characters and bytes that are no UTF-8 become '?',
+// and only the first `shown` characters are kept.
+std::string Shown(std::string_view text, std::size_t shown) {
+    std::string out;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        if (count == shown)
+            return out + "…";
+        const Character character = CharacterAt(text, i);
+        const bool printable = character.length > 0 && character.code >= 0x20 &&
+                               !(character.code >= 0x7F && character.code < 0xA0);
+        if (printable)
+            out.append(text.substr(i, character.length));
+        else
+            out += '?';
+        i += character.length > 0 ? character.length : 1;
     }
-    if (text.size() > kShown)
-        out += "…";
-    return out + "»";
+    return out;
+}
+
+// A token from the user's text, quoted for a message.
+std::string Quoted(std::string_view text) {
+    return "«" + Shown(text, 24) + "»";
 }
 
 std::string AtLine(std::size_t line) {
@@ -63,15 +115,6 @@ bool IsName(std::string_view text) {
     return !text.empty() && text.size() <= 64 && IsLetter(text.front()) &&
            std::all_of(text.begin(), text.end(),
                        [](char c) { return IsLetter(c) || IsDigit(c) || c == '_'; });
-}
-
-std::string SanitisedName(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size() && i < 40; ++i) {
-        const char c = text[i];
-        out += (IsLetter(c) || IsDigit(c) || c == '_') ? c : '_';
-    }
-    return out;
 }
 
 // A number in SPICE form: a decimal with an optional exponent, then letters: a scale factor
@@ -183,8 +226,8 @@ std::variant<std::vector<Statement>, std::string> Tokenise(std::string_view text
         if (comment != std::string_view::npos)
             line = line.substr(0, comment);
         std::size_t i = 0;
-        while (i < line.size() && IsSpace(line[i]))
-            ++i;
+        while (i < line.size() && SpaceAt(line, i) > 0)
+            i += SpaceAt(line, i);
         if (i == line.size() || line[i] == '*')
             continue;
         if (line[i] == '+') {
@@ -198,15 +241,17 @@ std::variant<std::vector<Statement>, std::string> Tokenise(std::string_view text
         std::vector<Token>& tokens = statements.back().tokens;
         while (i < line.size()) {
             const char c = line[i];
-            if (IsSpace(c) || c == ',') {
+            if (const std::size_t space = SpaceAt(line, i); space > 0) {
+                i += space;
+            } else if (c == ',') {
                 ++i;
             } else if (c == '(' || c == ')' || c == '=') {
                 tokens.push_back({line.substr(i, 1), lineNumber});
                 ++i;
             } else {
                 const std::size_t from = i;
-                while (i < line.size() && !IsSpace(line[i]) && line[i] != ',' && line[i] != '(' &&
-                       line[i] != ')' && line[i] != '=')
+                while (i < line.size() && SpaceAt(line, i) == 0 && line[i] != ',' &&
+                       line[i] != '(' && line[i] != ')' && line[i] != '=')
                     ++i;
                 tokens.push_back({line.substr(from, i - from), lineNumber});
             }
@@ -236,7 +281,7 @@ std::variant<ParsedModel, OtherModel, std::string> ReadModelStatement(const Stat
         tokens[2].text == "=")
         return AtLine(firstLine) + "в операторе .model нужны имя и тип модели.";
 
-    ParsedModel model{SanitisedName(tokens[1].text), {}};
+    ParsedModel model{Shown(tokens[1].text, 40), {}};
     const std::string type = Lowered(tokens[2].text);
     if (type == "npn")
         return OtherModel{model.name, AtLine(tokens[2].line) + "модель " + Quoted(tokens[1].text) +
@@ -288,11 +333,30 @@ std::variant<ParsedModel, OtherModel, std::string> ReadModelStatement(const Stat
 
 }  // namespace
 
+std::optional<TextEncoding> ForeignEncoding(std::string_view text) {
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
+        return TextEncoding::Utf16;
+    if (text.find('\0') == std::string_view::npos)
+        return std::nullopt;
+    // Text in UTF-16 has a zero byte beside nearly every ASCII character; the first character of a
+    // model text is ASCII.
+    if (text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0'))
+        return TextEncoding::Utf16;
+    return TextEncoding::Binary;
+}
+
 std::variant<TransistorModel, std::string> ParseTransistorModel(std::string_view text) {
     if (text.size() > kMaxModelTextBytes)
         return std::string(
             "Текст модели длиннее 64 КБ; модель одного транзистора занимает "
             "несколько строк.");
+    if (const std::optional<TextEncoding> encoding = ForeignEncoding(text)) {
+        return std::string(*encoding == TextEncoding::Utf16
+                               ? "Текст модели записан в кодировке UTF-16, а читается текст в "
+                                 "UTF-8 (или ASCII)."
+                               : "В тексте модели есть нулевые байты: это двоичные данные, а не "
+                                 "текст.");
+    }
     auto tokenised = Tokenise(text);
     if (auto* message = std::get_if<std::string>(&tokenised))
         return std::move(*message);

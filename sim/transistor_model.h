@@ -14,14 +14,21 @@
 //
 // Accepted: blank lines, comment lines starting with '*', comments after ';' or '$', continuation
 // lines starting with '+', keywords in any case, the parameters in brackets or without, separated
-// by spaces or commas, and numbers in SPICE form with a scale suffix (f p n u m k meg g t mil),
-// optionally followed by a unit ("4.5pF", "10V"). The manufacturer's note "mfg=NAME" of vendor
-// libraries is accepted and dropped: it is a word, not a number, and ngspice has no use for it.
-// With several p-n-p models the first is taken and the others are named in the result; models of
-// other kinds beside it (a vendor's library often holds the n-p-n twin) are passed over and named
-// too. A text with no p-n-p model is refused with the reason for its first model.
+// by spaces (no-break and other Unicode spaces too, as text copied from a document has them) or
+// commas, and numbers in SPICE form with a scale suffix (f p n u m k meg g t mil), optionally
+// followed by a unit ("4.5pF", "10V"). The manufacturer's note "mfg=NAME" of vendor libraries is
+// accepted and dropped: it is a word, not a number, and ngspice has no use for it. With several
+// p-n-p models the first is taken and the others are named in the result; models of other kinds
+// beside it (a vendor's library often holds the n-p-n twin) are passed over and named too. A text
+// with no p-n-p model is refused with the reason for its first model. A byte-order mark at the
+// start is a space; text in UTF-16 or with zero bytes is refused, naming what it is.
+//
+// The model's name is only shown: the netlist names the model itself. ngspice refuses names by
+// rules of its own ("2N3906" and "Q-1" pass, "123", "1e5", "_" and "КТ361" do not), so a name is
+// taken as the user wrote it, Cyrillic included, and never reaches ngspice.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -35,7 +42,9 @@ struct ModelParameter {
 };
 
 struct TransistorModel {
-    std::string name;  // the model's name with anything but letters, digits and '_' made '_'
+    // The model's name as written, for showing: at most 40 characters, a control character or a
+    // byte that is no UTF-8 shown as '?'.
+    std::string name;
     std::vector<ModelParameter> parameters;       // in the order given
     std::vector<std::string> skippedModels;       // further p-n-p models in the text, not used
     std::vector<std::string> skippedOtherModels;  // n-p-n transistors, diodes and the like
@@ -44,6 +53,11 @@ struct TransistorModel {
 // Texts longer than this are refused before they are read; a vendor's file for one transistor
 // is a few kilobytes.
 inline constexpr std::size_t kMaxModelTextBytes = 64 * 1024;
+
+enum class TextEncoding { Utf16, Binary };
+
+// What a model text is when it is no text that the parser reads: UTF-16, or binary data.
+std::optional<TextEncoding> ForeignEncoding(std::string_view text);
 
 // The model, or a message in Russian (UTF-8) that names the line at fault.
 std::variant<TransistorModel, std::string> ParseTransistorModel(std::string_view text);

@@ -6,7 +6,7 @@
 // A Dialogs that answers questions from a script and records everything shown or opened.
 
 #include "app/dialogs.h"
-#include "app/save_file_dialog.h"
+#include "widgets/file_dialog.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -36,7 +36,7 @@ public:
             onMessage(text);
     }
     void ShowError(QWidget* /*parent*/, const QString& text) override { errors << text; }
-    std::optional<QString> ChooseSaveFile(SaveFileDialog& dialog) override {
+    std::optional<QString> ChooseSaveFile(FileDialog& dialog) override {
         dialogsShown << dialog.windowTitle();
         lastDirectory = dialog.directory().absolutePath();
         lastSelection = dialog.selectedFiles();

@@ -2,12 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "app/Unit_Quellarin.h"
-#include "app/save_file_dialog.h"
 #include "report/report.h"
 #include "tests/app/recording_dialogs.h"
 #include "tests/app/window_fixture.h"
 #include "tests/support/next_modal.h"
 #include "tests/support/test_support.h"
+#include "widgets/file_dialog.h"
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>
@@ -16,15 +16,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileSystemModel>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeDatabase>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeView>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -359,7 +355,7 @@ TEST_F(Saving, TheDialogReadsNoFileToTellItsType) {
 // Records like RecordingDialogs, but shows the real save dialog.
 class RealSaveDialog : public RecordingDialogs {
 public:
-    std::optional<QString> ChooseSaveFile(SaveFileDialog& dialog) override {
+    std::optional<QString> ChooseSaveFile(FileDialog& dialog) override {
         return QtDialogs().ChooseSaveFile(dialog);
     }
 };
@@ -388,7 +384,7 @@ TEST_F(SavingWithTheRealDialog, TheTypedNameIsTheFileWritten) {
         for (const char* name : {"b.txt", "b", "c.txt", "sub/b", "sub/c.txt"})
             Write(folder.filePath(name), other);
         ASSERT_TRUE(testing::WaitUntilActive(*window));
-        const auto typing = testing::TypeIntoTheSaveDialog(folder.path(), c.typed);
+        const auto typing = testing::TypeIntoTheFileDialog(folder.path(), c.typed);
         QTest::keyClick(window->Edit1, Qt::Key_S, Qt::ControlModifier);
         EXPECT_TRUE(typing.Acted());
         EXPECT_EQ(Read(folder.filePath(c.written)), ExpectedReport(kStartUpTexts));
@@ -494,7 +490,7 @@ TEST(SavingFromAFolderWithoutAName, TheRealDialogOpensTheHomeFolderAndSavesThere
 TEST_F(SavingWithTheRealDialog, AddsTheDefaultExtension) {
     QTemporaryDir folder;
     const auto typing =
-        testing::TypeIntoTheSaveDialog(folder.path(), QStringLiteral("multivibrator"));
+        testing::TypeIntoTheFileDialog(folder.path(), QStringLiteral("multivibrator"));
     QTest::keyClick(window->Edit1, Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(typing.Acted());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"multivibrator.txt"}));
@@ -508,44 +504,7 @@ TEST_F(SavingWithTheRealDialog, TheDialogsColumnsShowTheirTextsInFull) {
     Write(folder.filePath("Отчёт о расчёте мультивибратора.txt"), QByteArray(900, 'x'));
     Write(folder.filePath("notes.txt"), "");
     ASSERT_TRUE(QDir(folder.path()).mkdir("Схемы"));
-    const testing::OnNextModal look([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        auto* files = dialog->findChild<QFileSystemModel*>();
-        ASSERT_NE(files, nullptr);
-        const QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
-        dialog->setDirectory(folder.path());
-        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-        ASSERT_NE(view, nullptr);
-        // The columns grow once the folder has been read; the sizes, types and dates of the
-        // files come in after their names.
-        EXPECT_TRUE(testing::WaitUntilRead(loaded, folder.path()));
-        EXPECT_TRUE(QTest::qWaitFor(
-            [view] {
-                const QAbstractItemModel* model = view->model();
-                const QModelIndex root = view->rootIndex();
-                if (model->rowCount(root) != 3)
-                    return false;
-                for (int row = 0; row < 3; ++row) {
-                    const bool isFolder = model->hasChildren(model->index(row, 0, root));
-                    for (int column = isFolder ? 2 : 1; column < 4; ++column) {
-                        if (model->index(row, column, root).data().toString().isEmpty())
-                            return false;
-                    }
-                }
-                return true;
-            },
-            30000));
-        const QHeaderView* header = view->header();
-        const auto* items = static_cast<const QAbstractItemView*>(view);
-        for (int column = 0; column < 4; ++column) {
-            SCOPED_TRACE(column);
-            EXPECT_GE(header->sectionSize(column), items->sizeHintForColumn(column));
-            EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column));
-        }
-        EXPECT_LE(header->length(), view->viewport()->width());
-        dialog->reject();
-    });
+    const auto look = testing::ExpectColumnsInFull(folder.path(), 3);
     QTest::keyClick(window->Edit1, Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(look.Acted());
 }

@@ -65,7 +65,7 @@ void RunSession(const QString& reportFolder) {
 
         {
             const auto typing =
-                testing::TypeIntoTheSaveDialog(reportFolder, QStringLiteral("report.txt"));
+                testing::TypeIntoTheFileDialog(reportFolder, QStringLiteral("report.txt"));
             Press(window, Qt::Key_S, Qt::ControlModifier);
             ASSERT_TRUE(typing.Acted());
         }

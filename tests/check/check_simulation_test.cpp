@@ -65,16 +65,31 @@ TEST(PrepareSimulation, AUsersModelBringsItsOwnGainOrSpicesDefault) {
         EXPECT_EQ(simulation.circuit.expectedPeriod, 2 * simulation.predicted.halfPeriodS);
     }
 
-    SimulationChoice dead;
-    dead.transistor = Model(".model DEAD PNP(BF=0)");
-    CheckSimulation simulation = PrepareSimulation(check, dead);
-    EXPECT_EQ(simulation.refusal,
-              "Моделирование невозможно: у модели «DEAD» коэффициент усиления BF не "
-              "положительное число.");
-    RunCheckSimulation(simulation, "/nonexistent/ngspice", {}, ",");
-    EXPECT_EQ(simulation.result.status, sim::SimulationStatus::Refused);
-    for (const ComparisonRow& row : ComparisonRows())
-        EXPECT_EQ(row.predicted(simulation, ","), "—") << row.caption;
+    // A gain that reads as a number but lies outside the bounds of h21э is refused, naming BF.
+    struct Refused {
+        const char* model;
+        const char* reason;
+    };
+    const char* low =
+        "коэффициент усиления BF не больше единицы, а транзисторы мультивибратора должны "
+        "усиливать ток.";
+    for (const Refused& c :
+         {Refused{".model DEAD PNP(BF=0)", low}, Refused{".model DEAD PNP(BF=1e-300)", low},
+          Refused{".model DEAD PNP(BF=-5)", low},
+          Refused{".model DEAD PNP(BF=1e6)",
+                  "коэффициент усиления BF больше 50000, а схема рассчитывается для h21э не "
+                  "больше 50000."}}) {
+        SimulationChoice dead;
+        dead.transistor = Model(c.model);
+        CheckSimulation simulation = PrepareSimulation(check, dead);
+        EXPECT_EQ(simulation.refusal,
+                  std::string("Моделирование невозможно: у модели «DEAD» ") + c.reason)
+            << c.model;
+        RunCheckSimulation(simulation, "/nonexistent/ngspice", {}, ",");
+        EXPECT_EQ(simulation.result.status, sim::SimulationStatus::Refused);
+        for (const ComparisonRow& row : ComparisonRows())
+            EXPECT_EQ(row.predicted(simulation, ","), "—") << row.caption;
+    }
 }
 
 TEST(RunCheckSimulation, WithoutNgspiceItSaysHowToGetIt) {

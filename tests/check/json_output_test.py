@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """quellarin-check --json as a script sees it: run without a display, parsed back with Python's
-json module, keys and types as the manual page documents them, exit statuses 0, 1 and 2.
+json module, keys and types as the manual page documents them, exit statuses 0 to 5.
 
     json_output_test.py QUELLARIN_CHECK
 """
@@ -184,6 +184,26 @@ result = run("--help")
 check(result.returncode == 0 and result.stdout.startswith("Использование:".encode()), "--help")
 result = run("--version")
 check(result.returncode == 0 and result.stdout.startswith(b"quellarin-check (Quellarin) "), "--version")
+
+# Output that cannot be written is not a success: a full disk, or a standard output that the
+# program was started without. Status 4, and the reason in Russian on the error stream.
+for args in (["--help"], ["--version"], ["--json", "25", "8", "7", "10"]):
+    with open("/dev/full", "wb") as full:
+        result = subprocess.run([program, *args], env=env, stdout=full, stderr=subprocess.PIPE,
+                                timeout=60)
+    check(result.returncode == 4 and "на диске не осталось места" in result.stderr.decode("utf-8"),
+          f"{args} > /dev/full: exit {result.returncode}, {result.stderr!r}")
+    result = subprocess.run([program, *args], env=env, stderr=subprocess.PIPE, timeout=60,
+                            preexec_fn=lambda: os.close(1))
+    check(result.returncode == 4
+          and "стандартный поток вывода закрыт" in result.stderr.decode("utf-8"),
+          f"{args} >&-: exit {result.returncode}, {result.stderr!r}")
+
+# The window without a display: status 5 and a Russian message, not Qt's abort.
+result = run("25", "8", "7", "10")
+check(result.returncode == 5
+      and "не удалось открыть окно: нет графического дисплея" in result.stderr.decode("utf-8"),
+      f"no display: exit {result.returncode}, {result.stderr!r}")
 
 for failure in failures:
     print("FAIL:", failure)

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextCursor>
 
 #include <sys/wait.h>
 
@@ -262,6 +263,35 @@ TEST_F(SimulationTest, AModelFileWithAControlSectionIsRefused) {
     EXPECT_TRUE(Status().startsWith(QStringLiteral("Измерено"))) << Status().toStdString();
     EXPECT_TRUE(
         Find<QLabel>("simulatedCircuit")->text().contains(QStringLiteral("«QV557», BF = 150")));
+}
+
+// The model box takes what --model takes (no-break spaces, a byte-order mark), and refuses a
+// paste over the bound of a model text whole, before laying it out.
+TEST_F(SimulationTest, TheModelBoxTakesAModelAsTheCommandLineDoesAndRefusesAHugePaste) {
+    const QString path = folder.filePath(QStringLiteral("nbsp.lib"));
+    std::ofstream(QFile::encodeName(path).toStdString())
+        << "\xEF\xBB\xBF.model\u00a0Q\u00a0PNP(BF=100)\n";
+    host.modelAnswer = path;
+    Find<QPushButton>("loadModelButton")->click();
+    EXPECT_EQ(Find<QLabel>("modelStatus")->text(), QStringLiteral("Модель «Q»."));
+
+    auto* box = Find<QPlainTextEdit>("model");
+    const QString model = box->toPlainText();
+    for (const qsizetype size : {qsizetype(4) << 20, qsizetype(64) * 1024}) {
+        QGuiApplication::clipboard()->setText(QString(size, u'*'));
+        box->setFocus();
+        box->moveCursor(QTextCursor::End);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->toPlainText(), model) << size;
+        EXPECT_EQ(Find<QLabel>("modelStatus")->text(),
+                  QStringLiteral("Вставляемый текст длиннее 64 КБ и не вставлен: модель одного "
+                                 "транзистора занимает несколько строк."));
+    }
+    // A paste that fits goes in.
+    QGuiApplication::clipboard()->setText(QStringLiteral("\n* a comment"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->toPlainText(), model + QStringLiteral("\n* a comment"));
+    EXPECT_EQ(Find<QLabel>("modelStatus")->text(), QStringLiteral("Модель «Q»."));
 }
 
 TEST_F(SimulationTest, WithoutNgspiceItSaysHowToGetItAndTheCheckWorks) {

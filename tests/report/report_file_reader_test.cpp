@@ -86,6 +86,13 @@ TEST_F(ReportFileTest, MessagesNameTheProblem) {
               "отчёт.");
     EXPECT_EQ(Message(Write("image.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\r", 12))),
               "Файл «отчёт.txt» — двоичный, а не текстовый: это не отчёт Quellarin.");
+    std::string mac = good;
+    for (std::size_t at = mac.find("\r\n"); at != std::string::npos; at = mac.find("\r\n", at))
+        mac.erase(at + 1, 1);
+    EXPECT_EQ(Message(Write("mac.txt", mac)),
+              "Строки файла «отчёт.txt» кончаются одним символом CR (так их кончали программы для "
+              "старых Mac OS), а строки отчёта Quellarin — парой символов CR LF. Откройте отчёт в "
+              "том виде, в каком его сохранила программа Quellarin.");
     EXPECT_EQ(Message(Write("notes.txt", "Список покупок\n")),
               "Файл «отчёт.txt» не является отчётом Quellarin: отчёт начинается со строки из 65 "
               "звёздочек.");

@@ -40,6 +40,13 @@ std::string Replace(std::string text, std::string_view from, std::string_view to
     return text;
 }
 
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 TEST(DecodeWindows1251, ReversesTheEncoder) {
     const std::string text = "Ёмкости С1 и С2: «3,59» нФ — №1 €";
     EXPECT_EQ(DecodeWindows1251(EncodeWindows1251(text)), text);
@@ -89,6 +96,10 @@ TEST(ParseReport, SaysWhatIsWrong) {
         {"Utf8WithMark", "\xEF\xBB\xBF" + Recode(good, "UTF-8"), ReportProblem::Utf8, 1},
         {"Koi8", Recode(good, "KOI8-R"), ReportProblem::OtherEncoding, 6},
         {"PlainText", "Hello\r\n", ReportProblem::NotAReport, 1},
+        // Line ends that no save makes are named, not taken for another first line.
+        {"CrLineEnds", ReplaceAll(good, "\r\n", "\r"), ReportProblem::CrLineEnds, 1},
+        {"CrCrLfLineEnds", ReplaceAll(good, "\r\n", "\r\r\n"), ReportProblem::CrCrLfLineEnds, 1},
+        {"PlainTextWithCr", "Hello\rworld\r", ReportProblem::NotAReport, 1},
         {"FewerLines", good.substr(0, good.find(EncodeWindows1251("Частота"))),
          ReportProblem::TooFewLines, 9},
         {"OneLine", good.substr(0, 67), ReportProblem::TooFewLines, 1},

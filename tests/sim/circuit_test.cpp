@@ -108,10 +108,12 @@ TEST(Netlist, WritesTheUsersModelFromItsNumbers) {
         ".MODEL QV557 PNP(IS=2.2f BF=150 TF=179.3p Vceo=45 mfg=Example) ; shell rm -rf ~\n"
         ".model OTHER PNP(BF=1)");
     const std::string netlist = BuildNetlist(values, Plan(values));
-    EXPECT_NE(netlist.find("QVT1 c1 b1 0 QV557\nQVT2 c2 b2 0 QV557\n"), std::string::npos);
-    EXPECT_NE(netlist.find(".model QV557 PNP\n+ (IS=2.2e-15 BF=150 TF=1.793e-10 Vceo=45)\n"),
+    // The model goes by the netlist's own name; the user's is only in a comment.
+    EXPECT_NE(netlist.find("QVT1 c1 b1 0 QUSER\nQVT2 c2 b2 0 QUSER\n"), std::string::npos);
+    EXPECT_NE(netlist.find(".model QUSER PNP\n+ (IS=2.2e-15 BF=150 TF=1.793e-10 Vceo=45)\n"),
               std::string::npos)
         << netlist;
+    EXPECT_NE(netlist.find("* Транзистор пользователя «QV557», модель QUSER"), std::string::npos);
     for (const char* absent : {"mfg", "Example", "shell", "rm -rf", "OTHER", "QPNP"})
         EXPECT_EQ(netlist.find(absent), std::string::npos) << absent;
 

@@ -15,7 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <thread>
+#include <vector>
 
 namespace quellarin::sim {
 namespace {
@@ -85,6 +87,8 @@ bool Dead(pid_t pid) {
     });
 }
 
+// Both helpers die with the run: the one in the simulator's process group, and the one that left
+// the group and the session.
 TEST_F(RunTest, TheTimeLimitEndsAHangingSimulatorWithEverythingItStarted) {
     RunLimits limits;
     limits.timeLimit = std::chrono::milliseconds(1000);
@@ -93,10 +97,83 @@ TEST_F(RunTest, TheTimeLimitEndsAHangingSimulatorWithEverythingItStarted) {
     // Not ended before its time.
     EXPECT_GE(outcome.elapsedSeconds, 1.0);
     EXPECT_FALSE(outcome.dataFile);
-    pid_t helper = 0;
-    std::ifstream(folder_ / "hang-helper.pid") >> helper;
-    ASSERT_GT(helper, 0);
-    EXPECT_TRUE(Dead(helper));
+    for (const char* note : {"hang-helper.pid", "hang-escaped.pid"}) {
+        pid_t helper = 0;
+        std::ifstream(folder_ / note) >> helper;
+        ASSERT_GT(helper, 0) << note;
+        EXPECT_TRUE(Dead(helper)) << note;
+    }
+    EXPECT_EQ(LeftFolders(), 0);
+}
+
+// Whatever the program inherited for SIGCHLD (an ignored SIGCHLD makes the kernel reap children
+// unseen), the simulator's end is told as it happened.
+TEST_F(RunTest, TheSimulatorsEndIsToldWhateverSigchldIsSetTo) {
+    for (const auto disposition : {SIG_IGN, SIG_DFL}) {
+        SCOPED_TRACE(disposition == SIG_IGN ? "SIGCHLD ignored" : "SIGCHLD at its default");
+        const auto previous = ::signal(SIGCHLD, disposition);
+        const RunOutcome aborted = Run(Fake("abort.sh"));
+        const RunOutcome failed = Run("/bin/false");
+        ::signal(SIGCHLD, previous);
+        EXPECT_EQ(aborted.end, RunEnd::Signalled);
+        EXPECT_EQ(aborted.signal, SIGABRT);
+        EXPECT_EQ(aborted.standardOutput, "Circuit: aborting\n");
+        EXPECT_EQ(failed.end, RunEnd::Exited);
+        EXPECT_EQ(failed.exitStatus, 1);
+    }
+    EXPECT_EQ(LeftFolders(), 0);
+}
+
+// What a run may write is bounded: one file by the file-size limit that ngspice runs under, many
+// by the room its folder is given.
+TEST_F(RunTest, WritingWithoutEndIsStopped) {
+    RunLimits limits;
+    limits.dataFileBytes = 1024 * 1024;
+    limits.folderBytes = 8 * 1024 * 1024;
+    const RunOutcome oneFile = Run(Fake("write_forever.sh"), limits);
+    EXPECT_EQ(oneFile.end, RunEnd::Signalled);
+    EXPECT_EQ(oneFile.signal, SIGXFSZ);
+    std::ofstream(folder_ / "many-files") << "";
+    const RunOutcome manyFiles = Run(Fake("write_forever.sh"), limits);
+    EXPECT_EQ(manyFiles.end, RunEnd::WroteTooMuch);
+    EXPECT_EQ(LeftFolders(), 0);
+}
+
+// Runs from several threads at once, as a Monte Carlo makes them, each in its own folder, each
+// cleaned up.
+TEST_F(RunTest, RunsInParallelEachInAFolderOfItsOwn) {
+    constexpr int kRuns = 6;
+    std::vector<RunOutcome> outcomes(kRuns);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kRuns; ++i)
+        threads.emplace_back([&, i] { outcomes[i] = Run(Fake("report_how_started.sh")); });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::set<std::string> folders;
+    for (const RunOutcome& outcome : outcomes) {
+        ASSERT_EQ(outcome.end, RunEnd::Exited) << outcome.systemError;
+        const std::size_t at = outcome.standardOutput.find("cwd: ") + 5;
+        folders.insert(
+            outcome.standardOutput.substr(at, outcome.standardOutput.find('\n', at) - at));
+    }
+    EXPECT_EQ(folders.size(), std::size_t{kRuns});
+    EXPECT_EQ(LeftFolders(), 0);
+}
+
+// A relative TMPDIR is made absolute: the simulator works in its private folder, from where a
+// relative path leads nowhere.
+TEST_F(RunTest, ARelativeTmpdirIsMadeAbsolute) {
+    const fs::path relative = fs::relative(folder_);
+    ASSERT_TRUE(relative.is_relative());
+    ::setenv("TMPDIR", relative.c_str(), 1);
+    const RunOutcome outcome = Run(Fake("report_how_started.sh"));
+    ASSERT_EQ(outcome.end, RunEnd::Exited) << outcome.systemError;
+    const std::string& out = outcome.standardOutput;
+    const std::size_t at = out.find("cwd: ") + 5;
+    const fs::path cwd = out.substr(at, out.find('\n', at) - at);
+    EXPECT_EQ(cwd.parent_path(), fs::canonical(folder_));
+    EXPECT_NE(out.find(" HOME=" + cwd.string() + " "), std::string::npos) << out;
+    EXPECT_NE(out.find(" TMPDIR=" + cwd.string() + " "), std::string::npos) << out;
     EXPECT_EQ(LeftFolders(), 0);
 }
 
@@ -180,14 +257,18 @@ TEST_F(RunTest, TheSimulatorStartsAloneInAPrivateFolder) {
     EXPECT_FALSE(fs::exists(cwd));
 }
 
+// In Russian, whatever language the C library speaks.
 TEST_F(RunTest, AProgramThatCannotStartSaysWhy) {
     const RunOutcome missing = Run((folder_ / "no-such-ngspice").string());
     EXPECT_EQ(missing.end, RunEnd::NotStarted);
-    EXPECT_NE(missing.systemError.find("no-such-ngspice"), std::string::npos);
+    EXPECT_EQ(missing.systemError,
+              (folder_ / "no-such-ngspice").string() + ": нет такого файла или папки");
 
     std::ofstream(folder_ / "not-a-program") << "text";
     const RunOutcome notExecutable = Run((folder_ / "not-a-program").string());
     EXPECT_EQ(notExecutable.end, RunEnd::NotStarted);
+    EXPECT_EQ(notExecutable.systemError,
+              (folder_ / "not-a-program").string() + ": нет прав доступа");
     EXPECT_EQ(LeftFolders(), 0);
 }
 

@@ -66,6 +66,7 @@ TEST_P(FailingSimulator, EndsWithOneClearMessage) {
     request.ngspice = Fake(c.fake);
     request.limits.timeLimit = c.timeLimit;
     request.limits.floodOutputBytes = 1024 * 1024;
+    request.limits.dataFileBytes = 1024 * 1024;
     const SimulationResult result = Simulate(request);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.message, c.message);
@@ -82,6 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
                     std::chrono::milliseconds(1000)},
         FailureCase{"Crashes", "crash.sh", SimulationStatus::Failed,
                     "ngspice завершился аварийно (сигнал 11, SIGSEGV)."},
+        FailureCase{"WritesWithoutEnd", "write_forever.sh", SimulationStatus::Failed,
+                    "ngspice попытался записать файл больше разрешённых ему 1 МБ и остановлен "
+                    "(сигнал 25, SIGXFSZ)."},
         FailureCase{"WritesGarbage", "garbage.sh", SimulationStatus::Failed,
                     "Данные ngspice не начинаются с ожидаемых столбцов «time v(c1) v(c2) v(b1) "
                     "v(b2)»."},
@@ -287,6 +291,25 @@ TEST(RealNgspice, AVendorModelRuns) {
     ASSERT_EQ(result.status, SimulationStatus::Measured) << result.message;
     EXPECT_NEAR(result.measurements->frequency * circuit.expectedPeriod, 1.0, 0.05);
     EXPECT_GT(result.measurements->swing, 0.99 * circuit.supplyVoltage);
+}
+
+// Names that ngspice refuses in a netlist ("123", "_", "КТ361") run all the same: the netlist names
+// the model itself, and the user's name is only shown.
+TEST(RealNgspice, AModelRunsWhateverItsName) {
+    for (const char* name : {"123", "0", "1e5", "__", "+", "КТ361Б", "Q"}) {
+        SCOPED_TRACE(name);
+        CircuitValues circuit = MidDesign();
+        const auto parsed =
+            ParseTransistorModel(std::string(".model ") + name + " PNP(BF=100 TF=0.5n)");
+        ASSERT_TRUE(std::holds_alternative<TransistorModel>(parsed))
+            << std::get<std::string>(parsed);
+        circuit.transistor = std::get<TransistorModel>(parsed);
+        EXPECT_EQ(circuit.transistor->name, name);
+        const SimulationResult result = RunNgspice(circuit);
+        EXPECT_EQ(result.status, SimulationStatus::Measured) << result.message;
+        EXPECT_NE(result.netlist.find(std::string("Транзистор пользователя «") + name + "»"),
+                  std::string::npos);
+    }
 }
 
 }  // namespace

@@ -101,7 +101,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "FIRST",
                      {{"BF", 50}},
                      {"SECOND", "THIRD"}},
-        AcceptedCase{"NameSanitised", ".model Q-2N3906/A\"x PNP()", "Q_2N3906_A_x", {}, {}}));
+        // The name is only shown: it is kept as written, Cyrillic too, with what cannot be shown
+        // made '?'.
+        AcceptedCase{"NameAsWritten", ".model Q-2N3906/A\"x PNP()", "Q-2N3906/A\"x", {}, {}},
+        AcceptedCase{"CyrillicName", ".model КТ361Б PNP(BF=50)", "КТ361Б", {{"BF", 50}}, {}},
+        AcceptedCase{"NameWithAControlCharacter", ".model Q\x7f\xffx PNP", "Q??x", {}, {}},
+        // Text copied from a document separates its words with no-break spaces; a file saved
+        // "in UTF-8 with BOM" starts with the mark.
+        AcceptedCase{"NoBreakSpaces",
+                     ".model\u00a0Q\u00a0PNP(BF=100\u202fIS=1f)",
+                     "Q",
+                     {{"BF", 100}, {"IS", 1e-15}},
+                     {}},
+        AcceptedCase{"ByteOrderMark", "\xEF\xBB\xBF.model Q PNP(BF=100)", "Q", {{"BF", 100}}, {}}));
 
 struct RefusedCase {
     const char* name;
@@ -174,6 +186,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "Строка 1: строка продолжения «+» не продолжает никакой оператор."},
         RefusedCase{"BinaryBytesAreQuotedSafely", "\x7f\xff\x01garbage",
                     "Строка 1: «???garbage» — не оператор .model: " + kOnly},
+        RefusedCase{"Utf16", std::string(".\0m\0o\0d\0e\0l\0", 12),
+                    "Текст модели записан в кодировке UTF-16, а читается текст в UTF-8 (или "
+                    "ASCII)."},
+        RefusedCase{"ZeroBytes",
+                    std::string("\x7f"
+                                "ELF\x02\x01\x01\0\0\0",
+                                10),
+                    "В тексте модели есть нулевые байты: это двоичные данные, а не текст."},
+        RefusedCase{"CyrillicCommand", ".модель Q PNP",
+                    "Строка 1: команда «.модель» не допускается: " + kOnly},
         RefusedCase{"OnlyComments", "* nothing here\n; nor here\n",
                     "В тексте нет оператора .model для p-n-p транзистора."},
         RefusedCase{"Oversized", std::string(kMaxModelTextBytes + 1, '*'),

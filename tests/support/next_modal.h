@@ -6,10 +6,12 @@
 // Acts on the next modal window as soon as it is open. A command that opens a box or a dialog
 // runs it in an event loop of its own and returns only when it closes, so a test sets this up
 // before the key that opens it; a timer that looks every 10 ms in that loop finds the window,
-// however long it takes to come up.
+// however long it takes to come up. Once it has closed, WaitUntilActive waits for the window
+// below it to take the keys again.
 
 #include <QApplication>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -44,5 +46,12 @@ private:
     QTimer look_;
     bool acted_ = false;
 };
+
+// Gives true once `window` is the application's active window again, as it is for its
+// shortcuts to work. After a box or dialog has closed, that comes a moment later; until then Qt
+// counts the window active already, through the closed one that still has the focus.
+[[nodiscard]] inline bool WaitUntilActive(const QWidget& window) {
+    return QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; }, 30000);
+}
 
 }  // namespace quellarin::testing

@@ -1,11 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Quellarin project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/save_file_dialog.h"
+#include "widgets/file_dialog.h"
 
 #include "widgets/file_icons.h"
 
 #include <QAbstractItemView>
+#include <QCompleter>
 #include <QDateTime>
 #include <QDir>
 #include <QFileIconProvider>
@@ -15,6 +16,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QMimeDatabase>
 #include <QScreen>
 #include <QScrollBar>
@@ -68,7 +70,7 @@ int ItemMargins(const QWidget& view) {
 
 }  // namespace
 
-SaveFileDialog::SaveFileDialog(QWidget* parent) : QFileDialog(parent) {
+FileDialog::FileDialog(QWidget* parent) : QFileDialog(parent) {
     setIconProvider(&NameOnlyIconProvider());
 
     // As a name is typed, Qt's widget dialog selects the files it reads out of it, so `my"b.txt`
@@ -85,12 +87,12 @@ SaveFileDialog::SaveFileDialog(QWidget* parent) : QFileDialog(parent) {
 
 // How much wider than the view's room the columns are, the room of a scroll bar kept for a long
 // folder; negative while they fit.
-int SaveFileDialog::Overflow(const QTreeView& view) {
+int FileDialog::Overflow(const QTreeView& view) {
     return view.header()->length() + view.verticalScrollBar()->sizeHint().width() -
            view.maximumViewportSize().width();
 }
 
-void SaveFileDialog::GrowColumns(QTreeView& view) {
+void FileDialog::GrowColumns(QTreeView& view) {
     QHeaderView* header = view.header();
     const auto* items = static_cast<const QAbstractItemView*>(&view);
     const int margins = ItemMargins(view);
@@ -103,7 +105,7 @@ void SaveFileDialog::GrowColumns(QTreeView& view) {
     }
 }
 
-void SaveFileDialog::FitNames(QTreeView& view) {
+void FileDialog::FitNames(QTreeView& view) {
     // Names vary most: the name column grows to them as far as the view has room, and gives way
     // to the other columns where it has not, down to the width Qt gives it, so that those stay
     // in sight.
@@ -116,7 +118,7 @@ void SaveFileDialog::FitNames(QTreeView& view) {
         header->resizeSection(kName, fitting);
 }
 
-void SaveFileDialog::showEvent(QShowEvent* event) {
+void FileDialog::showEvent(QShowEvent* event) {
     QFileDialog::showEvent(event);
     auto* view = findChild<QTreeView*>(QStringLiteral("treeView"));
     if (opened_ || view == nullptr)
@@ -153,11 +155,11 @@ void SaveFileDialog::showEvent(QShowEvent* event) {
     }
 }
 
-QString SaveFileDialog::ChosenFile() const {
+QString FileDialog::ChosenFile() const {
     return chosen_;
 }
 
-void SaveFileDialog::accept() {
+void FileDialog::accept() {
     // Only Qt's widget dialog has the name field; the desktop's own dialog hands over the name
     // as it stands.
     const auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -177,10 +179,38 @@ void SaveFileDialog::accept() {
         setDirectory(path);
         return;
     }
-    if (!defaultSuffix().isEmpty() && !QFileInfo(path).fileName().contains(u'.'))
-        path += u'.' + defaultSuffix();
+    // Qt's own checks and questions, in Qt's own (translated) words.
+    if (acceptMode() == AcceptOpen) {
+        if (!QFileInfo::exists(path)) {
+            QMessageBox::warning(this, windowTitle(),
+                                 QFileDialog::tr("%1\nFile not found.\nPlease verify the "
+                                                 "correct file name was given.")
+                                     .arg(QFileInfo(path).fileName()));
+            return;
+        }
+    } else {
+        if (!defaultSuffix().isEmpty() && !QFileInfo(path).fileName().contains(u'.'))
+            path += u'.' + defaultSuffix();
+        if (QFileInfo::exists(path) && !testOption(DontConfirmOverwrite) &&
+            QMessageBox::warning(this, windowTitle(),
+                                 QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
+                                     .arg(QFileInfo(path).fileName()),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) != QMessageBox::Yes)
+            return;
+    }
     chosen_ = path;
     QDialog::accept();
+}
+
+void FileDialog::done(int result) {
+    // Enter in the name field accepts the dialog while the completion list is open, and Qt
+    // leaves that list, a window of its own, over the program's window.
+    if (const auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        if (QCompleter* completer = name->completer(); completer != nullptr)
+            completer->popup()->hide();
+    }
+    QFileDialog::done(result);
 }
 
 }  // namespace quellarin
