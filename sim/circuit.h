@@ -49,7 +49,7 @@ struct SimulationPlan {
 inline constexpr int kPlannedPeriods = 20;
 inline constexpr int kStepsPerPeriod = 100;
 
-// The file that the netlist's control block writes: time and v(c1) v(c2) v(b1) v(b2).
+// The file that the netlist's control block writes: time and every trace of sim/waveform.
 inline constexpr std::string_view kWaveformFileName = "waveform.txt";
 
 // The plan, or a message (Russian, UTF-8) saying why the design cannot sensibly be simulated.

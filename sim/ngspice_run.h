@@ -31,7 +31,8 @@ struct RunLimits {
     std::chrono::milliseconds timeLimit{30000};
     std::size_t keptOutputBytes = 64 * 1024;          // of each of stdout and stderr
     std::size_t floodOutputBytes = 16 * 1024 * 1024;  // stdout and stderr together
-    std::size_t dataFileBytes = 64 * 1024 * 1024;
+    // About 600,000 rows of the nine columns that the netlist writes.
+    std::size_t dataFileBytes = 128 * 1024 * 1024;
 };
 
 struct RunProgress {
