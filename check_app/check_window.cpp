@@ -134,7 +134,7 @@ CheckWindow::CheckWindow(CheckHost& host, QWidget* parent) : QMainWindow(parent)
     tabs_->addTab(simulation_, QStringLiteral("Моделирование"));
     setCentralWidget(tabs_);
     BuildMenus();
-    connect(simulation_, &SimulationPanel::Started, this, &CheckWindow::ShowSimulationTab);
+    connect(simulation_, &SimulationPanel::Requested, this, &CheckWindow::ShowSimulationTab);
     connect(simulation_, &SimulationPanel::ResultsChanged, this,
             [this] { copyAction_->setEnabled(!checkText_.isEmpty()); });
 

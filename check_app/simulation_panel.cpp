@@ -6,7 +6,7 @@
 #include "check_app/check_host.h"
 #include "check_app/field_edges.h"
 #include "check_app/value_labels.h"
-#include "check_app/waveform_chart.h"
+#include "check_app/waveform_view.h"
 #include "posix/file_writer.h"
 #include "sim/model_file.h"
 #include "sim/waveform.h"
@@ -96,18 +96,23 @@ SimulationPanel::SimulationPanel(CheckHost& host, QWidget* parent)
     commands->addWidget(progress_, 1);
     commands->addWidget(elapsed_);
 
+    // The values scroll when the tab is short; the area itself takes no keyboard focus, where it
+    // would be a Tab stop that shows nothing.
     auto* results = new QScrollArea;
+    results->setObjectName(QStringLiteral("simulationResults"));
     results->setWidgetResizable(true);
     results->setFrameShape(QFrame::NoFrame);
+    results->setFocusPolicy(Qt::NoFocus);
     results->setWidget(BuildResults());
-    chart_ = new WaveformChart;
+    view_ = new WaveformView;
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->setObjectName(QStringLiteral("simulationSplitter"));
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(results);
-    splitter->addWidget(chart_);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 1);
+    splitter->addWidget(view_);
+    // The chart takes the larger share: it is what a designer reads off.
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 3);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuildChoice());
@@ -142,17 +147,19 @@ void SimulationPanel::BuildActions() {
          QStringLiteral("Остановить идущее моделирование"), &SimulationPanel::Cancel,
          "cancelAction"},
         {netlistAction_, QStringLiteral("Сохранить &схему (.cir)…"), QKeySequence(),
-         QStringLiteral("Сохранить схему, которую моделировал ngspice, для своего симулятора"),
+         QStringLiteral("Сохранить схему для ngspice или своего симулятора: её можно сохранить "
+                        "и без моделирования"),
          &SimulationPanel::SaveNetlist, "saveNetlistAction"},
         {pngAction_, QStringLiteral("Сохранить &график (.png)…"), QKeySequence(),
-         QStringLiteral("Сохранить график рисунком PNG"), &SimulationPanel::SavePng,
-         "savePngAction"},
+         QStringLiteral("Сохранить график, как он показан, рисунком PNG с подписью схемы"),
+         &SimulationPanel::SavePng, "savePngAction"},
         {svgAction_, QStringLiteral("Сохранить график (.s&vg)…"), QKeySequence(),
-         QStringLiteral("Сохранить график векторным рисунком SVG"), &SimulationPanel::SaveSvg,
-         "saveSvgAction"},
+         QStringLiteral("Сохранить график, как он показан, векторным рисунком SVG с подписью "
+                        "схемы"),
+         &SimulationPanel::SaveSvg, "saveSvgAction"},
         {csvAction_, QStringLiteral("Сохранить &данные (.csv)…"), QKeySequence(),
-         QStringLiteral("Сохранить все точки напряжений таблицей CSV"), &SimulationPanel::SaveCsv,
-         "saveCsvAction"},
+         QStringLiteral("Сохранить все точки всех напряжений и токов таблицей CSV"),
+         &SimulationPanel::SaveCsv, "saveCsvAction"},
     };
     for (const Command& command : commands) {
         command.action = new QAction(command.caption, this);
@@ -361,7 +368,8 @@ void SimulationPanel::Reset() {
     ticker_.stop();
     hasResult_ = false;
     shown_.reset();
-    chart_->Show({}, separator_);
+    netlist_.clear();
+    view_->Show(nullptr, separator_);
     progress_->setRange(0, kProgressSteps);
     progress_->setValue(0);
     elapsed_->clear();
@@ -374,6 +382,7 @@ void SimulationPanel::Reset() {
         ShowStatus(FromUtf8(*message), true);
     } else {
         shown_ = PrepareSimulation(*check_, std::get<SimulationChoice>(choice));
+        netlist_ = PreparedNetlist(*shown_);
         circuit_->setText(FromUtf8(DescribeSimulatedCircuit(*check_, *shown_, separator_)));
         ShowStatus(shown_->refusal.empty() ? kReady : FromUtf8(shown_->refusal),
                    !shown_->refusal.empty());
@@ -391,6 +400,8 @@ void SimulationPanel::Simulate() {
         return;
     }
     Reset();
+    // Whatever comes of it, the progress or why nothing runs, shows in this tab.
+    Q_EMIT Requested();
     if (!shown_)
         return;  // Reset has shown why
     const std::optional<std::string> ngspice = host_.Ngspice();
@@ -415,7 +426,6 @@ void SimulationPanel::Start(CheckSimulation simulation, const std::string& ngspi
     ShowStatus(QStringLiteral("Идёт моделирование в ngspice…"), false);
     Tick();
     UpdateState();
-    Q_EMIT Started();
 }
 
 void SimulationPanel::Progressed(const sim::SimulationProgress& progress) {
@@ -468,7 +478,9 @@ void SimulationPanel::ShowResult() {
     const sim::SimulationResult& result = shown_->result;
     ShowStatus(FromUtf8(DescribeSimulationOutcome(*shown_, separator_)),
                result.status != sim::SimulationStatus::Measured);
-    chart_->Show(result.chart, separator_);
+    // The whole run from its start, also when it does not oscillate or was cut short.
+    if (result.waveform.size() >= 2)
+        view_->Show(std::make_shared<const sim::Waveform>(result.waveform), separator_);
 }
 
 void SimulationPanel::ShowStatus(const QString& text, bool problem) {
@@ -486,8 +498,9 @@ void SimulationPanel::UpdateState() {
     simulateButton_->setEnabled(simulateAction_->isEnabled());
     cancelAction_->setEnabled(runner_.IsRunning());
     cancelButton_->setEnabled(cancelAction_->isEnabled());
-    netlistAction_->setEnabled(result && !shown_->result.netlist.empty());
-    pngAction_->setEnabled(result && chart_->HasTraces());
+    // The netlist needs no run: it is there as soon as the circuit can be simulated.
+    netlistAction_->setEnabled(!netlist_.empty());
+    pngAction_->setEnabled(idle && view_->Chart().HasTraces());
     svgAction_->setEnabled(pngAction_->isEnabled());
     csvAction_->setEnabled(result && shown_->result.waveform.size() > 0);
     saveButton_->setEnabled(netlistAction_->isEnabled() || pngAction_->isEnabled() ||
@@ -532,14 +545,20 @@ void SimulationPanel::SaveNetlist() {
     if (!netlistAction_->isEnabled())
         return;
     Save(QStringLiteral("Сохранение схемы для ngspice"), QStringLiteral("multivibrator.cir"),
-         QStringLiteral("Схемы SPICE (*.cir)"), QByteArray::fromStdString(shown_->result.netlist));
+         QStringLiteral("Схемы SPICE (*.cir)"), QByteArray::fromStdString(netlist_));
+}
+
+QString SimulationPanel::ChartCaption() const {
+    if (!check_ || !shown_)
+        return {};
+    return FromUtf8(SimulationCaption(*check_, *shown_, separator_));
 }
 
 void SimulationPanel::SavePng() {
     if (!pngAction_->isEnabled())
         return;
     // Twice the logical size: sharp on a dense screen and in print.
-    const QImage image = chart_->RenderImage(WaveformChart::kSavedSize, 2);
+    const QImage image = view_->Chart().RenderImage(WaveformChart::kSavedSize, 2, ChartCaption());
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -553,7 +572,7 @@ void SimulationPanel::SaveSvg() {
         return;
     Save(QStringLiteral("Сохранение графика"), QStringLiteral("multivibrator.svg"),
          QStringLiteral("Рисунки SVG (*.svg)"),
-         chart_->RenderSvg(WaveformChart::kSavedSize, circuit_->text()));
+         view_->Chart().RenderSvg(WaveformChart::kSavedSize, ChartCaption(), ChartCaption()));
 }
 
 void SimulationPanel::SaveCsv() {
