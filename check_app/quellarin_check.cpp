@@ -5,9 +5,9 @@
 // end, without an application object, so they work where there is no display; anything else
 // opens the window, with Qt's own options taken out of the arguments first.
 
+#include "check_cli/command_line.h"
 #include "check_app/check_host.h"
 #include "check_app/check_window.h"
-#include "check_cli/command_line.h"
 #include "generated/build_config.h"
 #include "widgets/start_up.h"
 
