@@ -33,7 +33,10 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quellarin {
 namespace {
@@ -66,8 +69,9 @@ SimulationPanel::SimulationPanel(CheckHost& host, QWidget* parent)
     setObjectName(QStringLiteral("simulationPanel"));
     BuildActions();
 
-    // What to simulate and the commands across the top; below, the values beside the chart, each
-    // as wide as the user drags the splitter.
+    // What to simulate, the commands and the values in a column on the left; the waveforms, what
+    // a designer reads off, take the whole height beside them, as wide as the user drags the
+    // splitter.
     auto* commands = new QHBoxLayout;
     simulateButton_ = new QPushButton(QStringLiteral("Мо&делировать"));
     simulateButton_->setObjectName(QStringLiteral("simulateButton"));
@@ -93,8 +97,10 @@ SimulationPanel::SimulationPanel(CheckHost& host, QWidget* parent)
     commands->addWidget(simulateButton_);
     commands->addWidget(cancelButton_);
     commands->addWidget(saveButton_);
-    commands->addWidget(progress_, 1);
-    commands->addWidget(elapsed_);
+    commands->addStretch();
+    auto* running = new QHBoxLayout;
+    running->addWidget(progress_, 1);
+    running->addWidget(elapsed_);
 
     // The values scroll when the tab is short; the area itself takes no keyboard focus, where it
     // would be a Tab stop that shows nothing.
@@ -104,20 +110,31 @@ SimulationPanel::SimulationPanel(CheckHost& host, QWidget* parent)
     results->setFrameShape(QFrame::NoFrame);
     results->setFocusPolicy(Qt::NoFocus);
     results->setWidget(BuildResults());
+    // Never narrower than its values need: no sideways scrolling, the chart takes the rest.
+    results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    results->setMinimumWidth(results->widget()->minimumSizeHint().width() +
+                             style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    auto* controls = new QWidget;
+    controls->setObjectName(QStringLiteral("simulationControls"));
+    auto* column = new QVBoxLayout(controls);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(BuildChoice());
+    column->addLayout(commands);
+    column->addLayout(running);
+    column->addWidget(results, 1);
+
     view_ = new WaveformView;
-    auto* splitter = new QSplitter(Qt::Horizontal);
-    splitter->setObjectName(QStringLiteral("simulationSplitter"));
-    splitter->setChildrenCollapsible(false);
-    splitter->addWidget(results);
-    splitter->addWidget(view_);
-    // The chart takes the larger share: it is what a designer reads off.
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
+    splitter_ = new QSplitter(Qt::Horizontal);
+    splitter_->setObjectName(QStringLiteral("simulationSplitter"));
+    splitter_->setChildrenCollapsible(false);
+    splitter_->addWidget(controls);
+    splitter_->addWidget(view_);
+    // The chart takes what the column leaves.
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(BuildChoice());
-    layout->addLayout(commands);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(splitter_, 1);
 
     ticker_.setInterval(kTickInterval);
     connect(&ticker_, &QTimer::timeout, this, &SimulationPanel::Tick);
@@ -127,6 +144,17 @@ SimulationPanel::SimulationPanel(CheckHost& host, QWidget* parent)
 }
 
 SimulationPanel::~SimulationPanel() = default;
+
+void SimulationPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The first time the tab has its width: the column as narrow as its content allows, the
+    // chart the rest.
+    if (!sized_ && splitter_->width() > 0) {
+        sized_ = true;
+        const int column = splitter_->widget(0)->minimumSizeHint().width();
+        splitter_->setSizes({column, std::max(1, splitter_->width() - column)});
+    }
+}
 
 void SimulationPanel::BuildActions() {
     struct Command {
@@ -176,7 +204,8 @@ QList<QAction*> SimulationPanel::Actions() const {
 
 QWidget* SimulationPanel::BuildChoice() {
     auto* box = new QGroupBox(QStringLiteral("Что моделировать"));
-    auto* columns = new QHBoxLayout(box);
+    // The generic transistor above the user's own, in the column beside the chart.
+    auto* columns = new QVBoxLayout(box);
     const int indent = fontMetrics().horizontalAdvance(QStringLiteral("MM"));
 
     // The parts and the generic transistor.
@@ -194,9 +223,12 @@ QWidget* SimulationPanel::BuildChoice() {
     cutoff_->setObjectName(QStringLiteral("cutoff"));
     cutoff_->setAccessibleName(Caption(kCutoffFrequencyCaption));
     cutoffCaption->setBuddy(cutoff_);
-    left->addWidget(cutoffCaption, 2, 0);
-    left->addWidget(cutoff_, 2, 1);
-    left->setRowStretch(3, 1);
+    // The field under its caption, wide enough for the needed frequency it offers.
+    left->addWidget(cutoffCaption, 2, 0, 1, 2);
+    auto* cutoffRow = new QHBoxLayout;
+    cutoffRow->addSpacing(indent);
+    cutoffRow->addWidget(cutoff_);
+    left->addLayout(cutoffRow, 3, 0, 1, 2);
     left->setColumnStretch(1, 1);
 
     // The user's own transistor.
@@ -233,8 +265,8 @@ QWidget* SimulationPanel::BuildChoice() {
     right->addLayout(modelCommands, 2, 1);
     right->setColumnStretch(1, 1);
 
-    columns->addLayout(left, 1);
-    columns->addLayout(right, 1);
+    columns->addLayout(left);
+    columns->addLayout(right);
 
     MarkFieldEdges({cutoff_, model_});
     connect(idealParts_, &QCheckBox::toggled, this, &SimulationPanel::ChoiceChanged);

@@ -40,6 +40,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
 
 namespace quellarin {
 
@@ -76,6 +77,9 @@ public:
     QString SimulationAsText() const;
     // How long ngspice may run before it is stopped.
     void SetTimeLimit(std::chrono::milliseconds limit);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 Q_SIGNALS:
     // A simulation was asked for (F9, the button, --simulate): the window shows this tab, where
@@ -134,6 +138,8 @@ private:
     };
     std::vector<Row> rows_;
     WaveformView* view_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    bool sized_ = false;
 
     QAction* simulateAction_ = nullptr;
     QAction* cancelAction_ = nullptr;

@@ -307,8 +307,9 @@ void WaveformPlot::UpdatePane(Pane& pane, const PlotState& state, double plotWid
         axis->setVisible(true);
     SetTicks(pane.time, state.time, timeScale_, timeBase_, separator_);
     SetTicks(pane.values, range, pane.scale, pane.base, separator_);
-    pane.time->setTitleText(AxisTitle("Время", timeScale_.unit));
-    pane.values->setTitleText(AxisTitle(voltage ? "Напряжение" : "Ток", pane.scale.unit));
+    // The quantities' letters, as on a graph in a textbook: short enough for a low pane.
+    pane.time->setTitleText(AxisTitle("t", timeScale_.unit));
+    pane.values->setTitleText(AxisTitle(voltage ? "U" : "I", pane.scale.unit));
     // The time's labels once, under the lowest pane.
     const bool timeLabels = !(voltage && current_->shown);
     pane.time->setLabelsVisible(timeLabels);

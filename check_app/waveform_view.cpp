@@ -66,8 +66,15 @@ WaveformView::WaveformView(QWidget* parent) : QWidget(parent) {
     table_->setWordWrap(false);
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table_->horizontalHeader()->setSectionResizeMode(kTraceColumn, QHeaderView::ResizeToContents);
+    // The readings as wide as the longest they can be, the difference (with 1/Δt) the rest.
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSectionResizeMode(kTraceColumn, QHeaderView::ResizeToContents);
+    const int reading = fontMetrics().horizontalAdvance(QStringLiteral("−0000,00 мкА")) + 12;
+    for (const int column : {kCursorColumn, kMarker1Column, kMarker2Column}) {
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+        header->resizeSection(column, reading);
+    }
+    header->setSectionResizeMode(kDeltaColumn, QHeaderView::Stretch);
     table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 
     auto* time = Cell(QStringLiteral("Время t"));
@@ -87,7 +94,10 @@ WaveformView::WaveformView(QWidget* parent) : QWidget(parent) {
                        kRows * table_->verticalHeader()->defaultSectionSize() +
                        2 * table_->frameWidth();
     table_->setFixedHeight(height);
-    table_->setCurrentCell(RowOf(sim::Trace::CollectorVoltage1), kTraceColumn);
+    // The keyboard starts on the first trace's box, nothing highlighted until it gets there.
+    table_->selectionModel()->setCurrentIndex(
+        table_->model()->index(RowOf(sim::Trace::CollectorVoltage1), kTraceColumn),
+        QItemSelectionModel::NoUpdate);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

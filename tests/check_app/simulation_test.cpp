@@ -371,10 +371,9 @@ TEST_F(SimulationTest, ExportsTheNetlistThePlotAndTheData) {
     // The SVG's caption names the design, in a text of its own.
     const QByteArray svg = ReadAll(folder.filePath(QStringLiteral("m.svg")));
     EXPECT_TRUE(svg.contains("<svg")) << svg.left(200).toStdString();
-    EXPECT_TRUE(svg.contains(QStringLiteral(">Время, мс</text>").toUtf8()));
+    EXPECT_TRUE(svg.contains(QStringLiteral(">t, мс</text>").toUtf8()));
     EXPECT_TRUE(svg.contains(
-        WithSep(QStringLiteral(">Мультивибратор: h21э = 25, Iк = 8 мА, Uвых = 7 В, f = 10 кГц."))
-            .toUtf8()))
+        QStringLiteral(">Мультивибратор: h21э = 25, Iк = 8 мА, Uвых = 7 В, f = 10 кГц.").toUtf8()))
         << svg.toStdString();
 
     // The data: every trace, one column each, on every row.

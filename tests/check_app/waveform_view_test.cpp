@@ -389,8 +389,7 @@ TEST_F(WaveformViewTest, SavedPicturesCarryTheCaptionAndWholeText) {
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     const std::set<QString> found(texts.begin(), texts.end());
-    for (const char* whole :
-         {"Uк VT1", "Uк VT2 — выход", "Uб VT2", "Напряжение, В", "Время, мс", "1", "2"})
+    for (const char* whole : {"Uк VT1", "Uк VT2 — выход", "Uб VT2", "U, В", "t, мс", "1", "2"})
         EXPECT_TRUE(found.count(QString::fromUtf8(whole))) << whole;
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& text) {
         return text.startsWith(QStringLiteral("Мультивибратор: h21э = 25, Iк = 8 мА"));
