@@ -21,6 +21,11 @@ out=${2:-build/screenshots}
 theme=${3:-light}
 mkdir -p "$out"
 
+# ImageMagick and GTK's dark theme, before the first X server.
+if [[ -z "${QUELLARIN_IN_XVFB:-}" ]]; then
+  bash scripts/setup.sh screenshots
+fi
+
 # Under Weston: its headless back end, and its own screenshooter (which needs --debug).
 if [[ "$theme" == wayland ]]; then
   runtime=$(mktemp -d)
@@ -40,7 +45,7 @@ if [[ "$theme" == wayland ]]; then
   sleep 6
   (cd "$runtime" && XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-shots weston-screenshooter \
     >/dev/null 2>&1)
-  shot=$(ls "$runtime"/wayland-screenshot-*.png 2>/dev/null | head -1)
+  shot=$(find "$runtime" -maxdepth 1 -name 'wayland-screenshot-*.png' | head -1)
   [[ -n "$shot" ]] && mv "$shot" "$out/simulated-weston.png" && echo "$out/simulated-weston.png"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true

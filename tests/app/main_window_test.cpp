@@ -237,7 +237,7 @@ double HighlightedShare(QMenuBar& bar, QMenu& menu) {
 // leaves keyboard mode and is typed into the field that had the focus.
 TEST_F(MainWindow, KeyboardModeOfTheMenuBarShowsItsTitleAndLosesNoKey) {
     QMenuBar* bar = window->MainMenu1;
-    const auto alt = [this] {
+    const auto alt = [] {
         QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
         QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt, Qt::NoModifier);
     };

@@ -17,7 +17,8 @@ import tempfile
 program = sys.argv[1]
 # No display and no Qt platform: the JSON mode must not need one.
 env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-env["LANG"] = "ru_RU.UTF-8"
+# Russian regional settings whatever the caller's: LC_ALL outranks LC_NUMERIC and LANG.
+env["LC_ALL"] = "ru_RU.UTF-8"
 failures = []
 
 

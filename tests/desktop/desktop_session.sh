@@ -63,7 +63,7 @@ openbox >"$wm_log" 2>&1 &
 wm=$!
 # The window manager is ready once it announces itself on the screen.
 ready=
-for _ in $(seq 200); do
+for _ in $(seq 300); do
   if LC_ALL=C xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
     ready=1
     break
@@ -76,6 +76,10 @@ if [[ -z "$ready" ]]; then
   exit "$no_session"
 fi
 
+# Russian regional settings whatever the caller's (debhelper sets LC_ALL=C.UTF-8): no LC_
+# variable outranks LANG. (A shell warns of an LC_ALL that names a locale it lacks.)
+unset LANGUAGE LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES LC_PAPER \
+  LC_NAME LC_ADDRESS LC_TELEPHONE LC_MEASUREMENT LC_IDENTIFICATION
 export LANG=ru_RU.UTF-8 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # The program is stopped by a signal at the end of each test; leaks are not its subject here.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -49,6 +50,9 @@ struct FailureCase {
     const char* fake;
     SimulationStatus status;
     std::string message;
+    // The time limit: a short one where it is the subject, else the usual one, which a fake
+    // that ends by itself never reaches.
+    std::chrono::milliseconds timeLimit = RunLimits{}.timeLimit;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -62,7 +66,7 @@ TEST_P(FailingSimulator, EndsWithOneClearMessage) {
     SimulationRequest request;
     request.circuit = MidDesign();
     request.ngspice = Fake(c.fake);
-    request.limits.timeLimit = std::chrono::milliseconds(1000);
+    request.limits.timeLimit = c.timeLimit;
     request.limits.floodOutputBytes = 1024 * 1024;
     const SimulationResult result = Simulate(request);
     EXPECT_EQ(result.status, c.status);
@@ -76,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"Hangs", "hang.sh", SimulationStatus::Failed,
                     "ngspice не закончил моделирование за 1 с и остановлен. Схема слишком трудна "
-                    "для моделирования за это время."},
+                    "для моделирования за это время.",
+                    std::chrono::milliseconds(1000)},
         FailureCase{"Crashes", "crash.sh", SimulationStatus::Failed,
                     "ngspice завершился аварийно (сигнал 11, SIGSEGV)."},
         FailureCase{"WritesGarbage", "garbage.sh", SimulationStatus::Failed,
