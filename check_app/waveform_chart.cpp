@@ -45,10 +45,17 @@ std::size_t Index(sim::Quantity quantity) {
     return quantity == sim::Quantity::Voltage ? 0 : 1;
 }
 
-// The caption's lines, wrapped to `width`.
+// The caption's lines, wrapped to `width`, never between a number and its unit or either side
+// of "=": "3,9 нФ" and "h21э = 25" stay on one line.
 std::vector<QString> Wrapped(const QString& text, const QFont& font, qreal width) {
+    QString unbroken = text;
+    for (qsizetype i = 1; i + 1 < unbroken.size(); ++i) {
+        if (unbroken[i] == u' ' &&
+            (unbroken[i - 1].isDigit() || unbroken[i - 1] == u'=' || unbroken[i + 1] == u'='))
+            unbroken[i] = QChar(0x00A0);
+    }
     std::vector<QString> lines;
-    QTextLayout layout(text, font);
+    QTextLayout layout(unbroken, font);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
@@ -383,6 +384,18 @@ TEST_F(SimulationTest, ExportsTheNetlistThePlotAndTheData) {
     EXPECT_TRUE(svg.contains(
         QStringLiteral(">Мультивибратор: h21э = 25, Iк = 8 мА, Uвых = 7 В, f = 10 кГц.").toUtf8()))
         << svg.toStdString();
+    // The caption's lines make up the whole caption, none broken between a number and its unit.
+    QStringList lines;
+    const QRegularExpression captionLine(QStringLiteral("font-size=\"14px\"[^>]*>([^<]*)</text>"));
+    for (auto match = captionLine.globalMatch(QString::fromUtf8(svg)); match.hasNext();)
+        lines.push_back(match.next().captured(1));
+    ASSERT_GT(lines.size(), 1);
+    const QString title = QRegularExpression(QStringLiteral("<title>([^<]*)</title>"))
+                              .match(QString::fromUtf8(svg))
+                              .captured(1);
+    EXPECT_EQ(lines.join(u' '), title);
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.back().isDigit() || line.back() == u'=') << line.toStdString();
 
     // The data: every trace, one column each, on every row.
     const QStringList rows = QString::fromUtf8(ReadAll(folder.filePath(QStringLiteral("m.csv"))))
