@@ -13,6 +13,8 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -47,6 +49,38 @@ QTableWidgetItem* Cell(const QString& text = kNoValue) {
     return item;
 }
 
+// A trace's box with an edge in the text's colour: the style draws it a shade darker than the
+// window, which a dark theme's table background swallows, and an unticked trace would show no box
+// at all.
+class TraceBoxDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!index.flags().testFlag(Qt::ItemIsUserCheckable))
+            return;
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QStyle* style = item.widget != nullptr ? item.widget->style() : nullptr;
+        if (style == nullptr)
+            return;
+        const QRectF box =
+            style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &item, item.widget);
+        QColor edge = item.palette.color(item.state.testFlag(QStyle::State_Selected)
+                                             ? QPalette::HighlightedText
+                                             : QPalette::Text);
+        edge.setAlphaF(0.6);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(edge, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        painter->restore();
+    }
+};
+
 }  // namespace
 
 WaveformView::WaveformView(QWidget* parent) : QWidget(parent) {
@@ -64,6 +98,7 @@ WaveformView::WaveformView(QWidget* parent) : QWidget(parent) {
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setTabKeyNavigation(false);
     table_->setWordWrap(false);
+    table_->setItemDelegateForColumn(kTraceColumn, new TraceBoxDelegate(table_));
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The readings as wide as the longest they can be, the difference (with 1/Δt) the rest.

@@ -335,6 +335,43 @@ TEST_F(WaveformViewTest, TracesAreShownAndHiddenFromTheTableAndTheLegend) {
     EXPECT_TRUE(Plot(sim::Quantity::Current).isEmpty());
 }
 
+// A trace's box is seen whether it is ticked or not, on a light and on a dark theme: its edge
+// stands out from the table's background.
+TEST_F(WaveformViewTest, EveryTracesBoxIsSeenInBothThemes) {
+    QTableWidget& table = view.Table();
+    const int hidden = WaveformView::RowOf(sim::Trace::BaseVoltage1);
+    ASSERT_EQ(table.item(hidden, WaveformView::kTraceColumn)->checkState(), Qt::Unchecked);
+    table.clearSelection();
+    struct Theme {
+        const char* name;
+        QColor window, base, text;
+    };
+    for (const Theme& theme : {Theme{"light", QColor(0xef, 0xef, 0xef), Qt::white, Qt::black},
+                               Theme{"dark", QColor(0x35, 0x35, 0x35), QColor(0x2d, 0x2d, 0x2d),
+                                     QColor(0xee, 0xee, 0xee)}}) {
+        QPalette palette = table.palette();
+        palette.setColor(QPalette::Window, theme.window);
+        palette.setColor(QPalette::Button, theme.window);
+        palette.setColor(QPalette::Base, theme.base);
+        palette.setColor(QPalette::Text, theme.text);
+        palette.setColor(QPalette::WindowText, theme.text);
+        table.setPalette(palette);
+        const QRect cell = table.visualItemRect(table.item(hidden, WaveformView::kTraceColumn));
+        // The box is at the cell's start, as wide as the text is tall; the line's icon follows.
+        const QImage image = table.viewport()->grab(cell).toImage();
+        const int side = table.fontMetrics().height();
+        int strongest = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < std::min(image.width(), side); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                strongest =
+                    std::max(strongest, std::abs(qGray(pixel.rgb()) - qGray(theme.base.rgb())));
+            }
+        }
+        EXPECT_GT(strongest, 60) << theme.name;
+    }
+}
+
 // A saved picture: PNG under its caption; SVG whose every text is one whole element in a family
 // list other programs resolve and a size in pixels.
 TEST_F(WaveformViewTest, SavedPicturesCarryTheCaptionAndWholeText) {
