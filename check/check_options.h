@@ -10,6 +10,7 @@
 //
 //   series + five texts --ReadCheckOptions--> CheckOptions, or the message of the first failure
 //   text --ReadCutoffFrequency--> Hz, nothing (the needed one), or the field's message
+//   texts --ReadGainSpread, ReadSeed--> the Monte Carlo's own numbers, or the field's message
 //
 // That Uбэ lies below Uип can only be told once the design is computed: RunDesignCheck says so.
 
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,5 +69,17 @@ std::variant<std::optional<double>, std::string> ReadCutoffFrequency(std::string
                                                                      std::string_view separator);
 
 extern const std::string_view kCutoffFrequencyCaption;
+
+// The Monte Carlo's spread of the transistors' gain, %: an empty text is none (0), else a number
+// from 0 to below 100, or the field's message.
+std::variant<double, std::string> ReadGainSpread(std::string_view text, std::string_view separator);
+
+extern const std::string_view kGainSpreadCaption;
+
+// The Monte Carlo's seed: an empty text is none (a random one), else a whole number from 0 to
+// 2^64 − 1 in decimal digits, or the field's message.
+std::variant<std::optional<std::uint64_t>, std::string> ReadSeed(std::string_view text);
+
+extern const std::string_view kSeedCaption;
 
 }  // namespace quellarin

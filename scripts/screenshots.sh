@@ -7,8 +7,9 @@
 # dialog and the About window. Given quellarin-check, the check window instead, on the screens it
 # must fit (1366 × 768 and 1280 × 1024 at 1×, 2560 × 1440 and 2560 × 2048 at 2×): the
 # mid-frequency example, an input it refuses, the simulation tab after the mid example has been
-# simulated, and its waveforms zoomed on the start-up with the currents shown, the cursor and two
-# markers put from the keyboard ("measured").
+# simulated, its waveforms zoomed on the start-up with the currents shown, the cursor and two
+# markers put from the keyboard ("measured"), and the Monte Carlo tab's histogram after 200 runs
+# of it.
 # Usage: scripts/screenshots.sh [PROGRAM] [OUTDIR] [light|dark|wayland]
 # "dark" runs the program under GTK's Adwaita dark theme through Qt's GTK platform theme
 # (Debian packages qt6-gtk-platformtheme and gnome-themes-extra). "wayland" shows the check's
@@ -92,7 +93,7 @@ if [[ "$(basename "$program")" == quellarin-check ]]; then
   scale=${QUELLARIN_SCREEN#*:}
   size=${QUELLARIN_SCREEN%%:*}
   for state in "check 25 8 7 10" "check-refused 25 8 7 0" "simulated --simulate 25 8 7 10" \
-    "measured --simulate 25 8 7 10"; do
+    "measured --simulate 25 8 7 10" "montecarlo --monte-carlo --seed=1 25 8 7 10"; do
     read -r name inputs <<<"$state"
     # shellcheck disable=SC2086  # the inputs are separate arguments
     QT_SCALE_FACTOR=$scale "$program" $inputs 2>/dev/null &
@@ -116,6 +117,13 @@ if [[ "$(basename "$program")" == quellarin-check ]]; then
       press 2
       xdotool key --delay 20 --repeat 12 shift+Right
       sleep 0.5
+    elif [[ "$name" == montecarlo ]]; then
+      # The runs are the program's ngspice children: wait until they have all ended.
+      for _ in $(seq 600); do
+        pgrep -P "$pid" ngspice >/dev/null || { sleep 1; pgrep -P "$pid" ngspice >/dev/null || break; }
+        sleep 0.5
+      done
+      sleep 1
     fi
     # The whole screen, to show how the window fits it.
     import -window root "$out/$name-$size-${scale}x-$theme.png"

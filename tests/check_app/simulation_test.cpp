@@ -77,7 +77,7 @@ TEST_F(SimulationTest, F9SimulatesTheCheckedCircuitBesideThePrediction) {
 
     ASSERT_TRUE(SimulateAndWait());
     auto* tabs = Find<QTabWidget>("tabs");
-    EXPECT_EQ(tabs->currentWidget(), &Panel());
+    EXPECT_TRUE(tabs->currentWidget()->isAncestorOf(&Panel()));
     EXPECT_TRUE(Status().startsWith(QStringLiteral("Измерено целых периодов: ")))
         << Status().toStdString();
     EXPECT_TRUE(Simulated(0).contains(QStringLiteral(" кГц (+"))) << Simulated(0).toStdString();
@@ -274,7 +274,7 @@ TEST_F(SimulationTest, WithoutNgspiceItSaysHowToGetItAndSavesTheNetlist) {
     host.simulator.reset();
     Type({"25", "8", "7", "10"});
     auto* tabs = Find<QTabWidget>("tabs");
-    ASSERT_NE(tabs->currentWidget(), &Panel());
+    ASSERT_FALSE(tabs->currentWidget()->isAncestorOf(&Panel()));
     // No run needed for the netlist.
     ASSERT_TRUE(Action("saveNetlistAction")->isEnabled());
     EXPECT_TRUE(Find<QPushButton>("saveButton")->isEnabled());
@@ -288,7 +288,7 @@ TEST_F(SimulationTest, WithoutNgspiceItSaysHowToGetItAndSavesTheNetlist) {
 
     Press(Qt::Key_F9);
     EXPECT_FALSE(Panel().IsRunning());
-    EXPECT_EQ(tabs->currentWidget(), &Panel());
+    EXPECT_TRUE(tabs->currentWidget()->isAncestorOf(&Panel()));
     EXPECT_EQ(Status(), QString::fromUtf8(sim::kNgspiceMissingMessage.data(),
                                           qsizetype(sim::kNgspiceMissingMessage.size())));
     EXPECT_TRUE(Status().contains(QStringLiteral("sudo apt install ngspice")));
@@ -304,7 +304,7 @@ TEST_F(SimulationTest, WithoutNgspiceItSaysHowToGetItAndSavesTheNetlist) {
     line.simulate = true;
     line.operands = {"30", "8", "7", "10"};
     window->Apply(line);
-    EXPECT_EQ(tabs->currentWidget(), &Panel());
+    EXPECT_TRUE(tabs->currentWidget()->isAncestorOf(&Panel()));
     EXPECT_TRUE(Status().contains(QStringLiteral("sudo apt install ngspice")));
 
     Field(1)->setText(QStringLiteral("30"));
@@ -318,7 +318,7 @@ TEST_F(SimulationTest, WithoutNgspiceItSaysHowToGetItAndSavesTheNetlist) {
 // with it. The values' scroll area is no stop of its own.
 TEST_F(SimulationTest, EveryTabStopShowsItsFocus) {
     Type({"25", "8", "7", "10"});
-    Find<QTabWidget>("tabs")->setCurrentWidget(&Panel());
+    Find<QTabWidget>("tabs")->setCurrentIndex(1);
     Find<QCheckBox>("idealParts")->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 5000));
     std::vector<QWidget*> stops;

@@ -7,7 +7,7 @@
 # QUELLARIN_TEST_DISPLAY=N runs the X server as display :N instead of the first free one that
 # xvfb-run -a picks; the desktop tests then take turns on it.
 # QUELLARIN_DESKTOP_BUS=none leaves out the D-Bus session and the accessibility bus, as on a bare
-# X server or over ssh -X.
+# X server or over ssh -X. QUELLARIN_TEST_SCREEN=WIDTHxHEIGHT sets another screen size.
 set -euo pipefail
 
 # A session that could not be set up (the X server or the window manager did not come up, as
@@ -37,7 +37,7 @@ if [[ -z "${QUELLARIN_DESKTOP_SESSION:-}" ]]; then
   for attempt in 1 2 3; do
     status=0
     "${turn[@]}" env QUELLARIN_DESKTOP_SESSION=1 xvfb-run "${server[@]}" -e "$server_log" \
-      -s "-screen 0 1280x1024x24" "$0" "$@" || status=$?
+      -s "-screen 0 ${QUELLARIN_TEST_SCREEN:-1280x1024}x24" "$0" "$@" || status=$?
     ((status == no_session)) || exit "$status"
     echo "desktop_session.sh: no desktop on attempt $attempt; the X server said:" >&2
     cat "$server_log" >&2

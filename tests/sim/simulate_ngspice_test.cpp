@@ -305,6 +305,22 @@ TEST(RealNgspice, ACircuitThatDoesNotOscillateSaysWhy) {
     EXPECT_FALSE(result.waveform.time.empty());
 }
 
+// Each half-period is its own base's recharge: VT2 conducts (the output near 0 V) while VT1's
+// base recharges through R3 from C2, so with C1 = 1.2 C and C2 = 0.8 C the output spends about
+// 0.8 / (1.2 + 0.8) of the period near 0 V. Fast transistors keep their own switching out of it.
+TEST(RealNgspice, EachPartOfASpreadActsWhereItStands) {
+    CircuitValues circuit = MidDesign();
+    circuit.cutoffFrequency = 1e9;
+    circuit.spread = PartSpread{};
+    circuit.spread->c1 = 1.2;
+    circuit.spread->c2 = 0.8;
+    const SimulationResult result = RunNgspice(circuit);
+    ASSERT_EQ(result.status, SimulationStatus::Measured) << result.message;
+    EXPECT_NEAR(result.measurements->dutyCycle, 0.4, 0.03);
+    // The period is about the symmetric circuit's, whose two halves add up the same.
+    EXPECT_NEAR(result.measurements->frequency * circuit.expectedPeriod, 1.0, 0.1);
+}
+
 // A vendor's model with a gain far above h21э saturates the transistors: the full swing, and
 // the formula's full-swing form within a few per cent (the design check measured 2 %).
 TEST(RealNgspice, AVendorModelRuns) {
