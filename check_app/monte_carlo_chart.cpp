@@ -118,8 +118,7 @@ QChart* BuildChart(const std::optional<MonteCarloStatistics>& statistics, const 
     bandTop->append(x(s.predicted.minHz), top);
     bandTop->append(x(s.predicted.maxHz), top);
     auto* band = new QAreaSeries(bandTop);
-    // An area series leaves its edge to its owner: the band takes it, and the chart the band.
-    bandTop->setParent(band);
+    bandTop->setParent(band);  // an area series does not own the line it fills under
     band->setName(QStringLiteral("Диапазон по прогнозу проверки"));
     QColor bandColour = Blend(background, colours[2], 0.35);
     band->setBrush(bandColour);
