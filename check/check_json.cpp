@@ -3,6 +3,7 @@
 
 #include "check/check_json.h"
 
+#include "check/bill_of_materials.h"
 #include "check/check_options.h"
 #include "check/check_simulation.h"
 
@@ -175,6 +176,12 @@ void WriteOptions(JsonWriter& json, const CheckOptions& options) {
     json.Field("resistor_tolerance_percent", options.resistorTolerancePercent);
     json.Field("capacitor_tolerance_percent", options.capacitorTolerancePercent);
     json.Field("reverse_limit_v", options.reverseLimitV);
+    json.Key("transistor_part");
+    if (options.transistorPart.empty())
+        json.Null();
+    else
+        json.String(options.transistorPart);
+    json.Field("protection_diode", ProtectionDiodeName(options.diode));
     json.End('}');
 }
 
@@ -285,6 +292,33 @@ void WriteSimulated(JsonWriter& json, const CheckSimulation& simulation) {
     json.End('}');
 }
 
+// The rows as the CSV writes them, numbers in their texts with a full stop.
+void WriteBillOfMaterials(JsonWriter& json, const DesignCheck& check) {
+    const BillOfMaterials bom = MakeBillOfMaterials(BomInputsOf(check), ".");
+    json.Key("bill_of_materials");
+    json.Begin('{');
+    json.Key("parts");
+    json.Begin('[');
+    for (const BomRow& row : bom.rows) {
+        json.Begin('{');
+        json.Field("designator", row.designator);
+        json.Field("kind", row.kind);
+        json.Field("value", row.value);
+        json.Field("series", row.series);
+        json.Field("tolerance", row.tolerance);
+        json.Field("rating", row.rating);
+        json.Field("note", row.note);
+        json.End('}');
+    }
+    json.End(']');
+    json.Key("supply_current_a");
+    if (bom.supplyCurrentA > 0)
+        json.Number(bom.supplyCurrentA);
+    else
+        json.Null();
+    json.End('}');
+}
+
 }  // namespace
 
 std::string JsonString(std::string_view text) {
@@ -338,6 +372,7 @@ std::string CheckJson(const CheckSource& source, const DesignCheck& check, std::
         json.End('}');
     }
     json.End(']');
+    WriteBillOfMaterials(json, check);
     if (simulation != nullptr)
         WriteSimulated(json, *simulation);
     json.End('}');

@@ -4,7 +4,10 @@
 #include "check/check_request.h"
 
 #include "calc/design_inputs.h"
+#include "check/transistor_choice.h"
 #include "text/quantity_format.h"
+
+#include <optional>
 
 namespace quellarin {
 
@@ -30,8 +33,27 @@ CheckOutcome RunCheckRequest(const CheckRequest& request, std::string_view displ
     if (const auto* message = std::get_if<std::string>(&options))
         return *message;
 
-    return RunDesignCheck(std::get<DesignInputs>(inputs), std::get<CheckOptions>(options),
-                          displaySeparator);
+    CheckOptions chosen = std::get<CheckOptions>(options);
+    std::optional<LibraryTransistor> part;
+    if (!request.transistorPart.empty()) {
+        auto found = FindLibraryTransistor(request.transistorPart);
+        if (auto* message = std::get_if<std::string>(&found))
+            return *message;
+        part = std::get<LibraryTransistor>(std::move(found));
+        chosen.transistorPart = part->part->name;
+    }
+    chosen.diode = request.diode;
+
+    CheckOutcome outcome = RunDesignCheck(std::get<DesignInputs>(inputs), chosen, displaySeparator);
+    auto* check = std::get_if<DesignCheck>(&outcome);
+    if (check != nullptr && part) {
+        const TransistorFigures figures =
+            FiguresAt(part->model, DesignCollectorA(*check), DesignCollectorV(*check));
+        if (auto warning =
+                CompareGain(part->part->name, figures, check->inputs.Gain, displaySeparator))
+            check->warnings.push_back(std::move(*warning));
+    }
+    return outcome;
 }
 
 }  // namespace quellarin

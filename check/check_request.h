@@ -26,6 +26,9 @@ struct CheckRequest {
     Series capacitors = Series::E12;
     std::array<std::string, kNumericOptionCount> optionTexts;
     std::string optionSeparator;
+    // A library transistor by name ("BC557B"), checked with its model; empty: the check's own.
+    std::string transistorPart;
+    sim::ProtectionDiode diode = sim::ProtectionDiode::None;
 };
 
 // The option texts of CheckOptions{}, written with `separator`.

@@ -3,7 +3,10 @@
 
 #include "check/check_simulation.h"
 
+#include "parts/parts_library.h"
+
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 namespace quellarin {
@@ -19,6 +22,35 @@ CircuitParts SimulatedCircuitParts(const DesignCheck& check, SimulatedParts part
 }
 
 }  // namespace
+
+std::string_view ProtectionDiodeName(sim::ProtectionDiode diode) {
+    switch (diode) {
+        case sim::ProtectionDiode::Emitter:
+            return "emitter";
+        case sim::ProtectionDiode::Base:
+            return "base";
+        case sim::ProtectionDiode::None:
+            break;
+    }
+    return "none";
+}
+
+std::optional<sim::ProtectionDiode> ProtectionDiodeByName(std::string_view name) {
+    for (const auto diode :
+         {sim::ProtectionDiode::None, sim::ProtectionDiode::Emitter, sim::ProtectionDiode::Base}) {
+        if (name == ProtectionDiodeName(diode))
+            return diode;
+    }
+    return std::nullopt;
+}
+
+sim::DiodeModel ProtectionDiodeModel() {
+    auto model = parts::DiodeModelOf(parts::ProtectionDiodePart());
+    // The library's own file, read by its tests: a failure here is the build's.
+    if (auto* message = std::get_if<std::string>(&model))
+        throw std::logic_error("the library's diode does not read: " + *message);
+    return std::get<sim::DiodeModel>(std::move(model));
+}
 
 bool SimulationRan(sim::SimulationStatus status) {
     return status == sim::SimulationStatus::Measured ||
@@ -50,14 +82,22 @@ double NeededCutoffHz(const DesignCheck& check) {
 CheckSimulation PrepareSimulation(const DesignCheck& check, const SimulationChoice& choice) {
     CheckSimulation simulation;
     simulation.choice = choice;
+    // The check's library part, unless the user's own model is chosen for the simulation.
+    if (!simulation.choice.transistor && !check.options.transistorPart.empty()) {
+        if (const parts::Part* part = parts::FindPart(check.options.transistorPart)) {
+            auto model = parts::TransistorModelOf(*part);
+            if (auto* read = std::get_if<sim::TransistorModel>(&model))
+                simulation.choice.transistor = std::move(*read);
+        }
+    }
     const CircuitParts parts = SimulatedCircuitParts(check, choice.parts);
-    simulation.gain = choice.transistor
-                          ? sim::ModelParameterValue(*choice.transistor, "BF", kSpiceDefaultGain)
-                          : static_cast<double>(check.inputs.Gain);
+    const std::optional<sim::TransistorModel>& transistor = simulation.choice.transistor;
+    simulation.gain = transistor ? sim::ModelParameterValue(*transistor, "BF", kSpiceDefaultGain)
+                                 : static_cast<double>(check.inputs.Gain);
     // Operate takes the gain as the design's single; a model's BF is rounded to one too, which
     // moves the prediction by less than a millionth.
     if (!(std::isfinite(simulation.gain) && simulation.gain > 0)) {
-        simulation.refusal = "Моделирование невозможно: у модели «" + choice.transistor->name +
+        simulation.refusal = "Моделирование невозможно: у модели «" + transistor->name +
                              "» коэффициент усиления BF не положительное число.";
         return simulation;
     }
@@ -72,7 +112,10 @@ CheckSimulation PrepareSimulation(const DesignCheck& check, const SimulationChoi
     circuit.capacitance = parts.cFarad;
     circuit.gain = check.inputs.Gain;
     circuit.cutoffFrequency = choice.cutoffHz.value_or(NeededCutoffHz(check));
-    circuit.transistor = choice.transistor;
+    circuit.transistor = simulation.choice.transistor;
+    circuit.diode = check.options.diode;
+    if (circuit.diode != sim::ProtectionDiode::None)
+        circuit.diodeModel = ProtectionDiodeModel();
     circuit.expectedPeriod = 2.0 * simulation.predicted.halfPeriodS;
     return simulation;
 }

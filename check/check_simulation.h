@@ -35,7 +35,8 @@ struct SimulationChoice {
     SimulatedParts parts = SimulatedParts::Standard;
     // The generic transistor's cut-off frequency, Hz; nothing: the one the design needs.
     std::optional<double> cutoffHz;
-    // The user's own transistor instead of the generic one.
+    // The user's own transistor instead of the check's (the generic one, or the library part of
+    // the check's options).
     std::optional<sim::TransistorModel> transistor;
 };
 
@@ -55,6 +56,13 @@ struct CheckSimulation {
     bool simulatorMissing = false;  // ngspice was not found; result.message says how to get it
     sim::SimulationResult result;
 };
+
+// "none", "emitter", "base": the command line's and the JSON's names of the diode's places.
+std::string_view ProtectionDiodeName(sim::ProtectionDiode diode);
+std::optional<sim::ProtectionDiode> ProtectionDiodeByName(std::string_view name);
+
+// The protection diode's model, the library's 1N4148.
+sim::DiodeModel ProtectionDiodeModel();
 
 // Whether ngspice ran the circuit to its end: measured, or found not to oscillate.
 bool SimulationRan(sim::SimulationStatus status);

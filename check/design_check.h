@@ -24,6 +24,7 @@
 
 #include "calc/design_equations.h"
 #include "check/series.h"
+#include "sim/circuit.h"
 
 #include <array>
 #include <string>
@@ -42,6 +43,11 @@ struct CheckOptions {
     float resistorTolerancePercent = 5.0f;
     float capacitorTolerancePercent = 10.0f;
     float reverseLimitV = 5.0f;  // allowed reverse base–emitter voltage
+    // The library part the transistor is, by name ("BC557B"); empty for the generic one or a
+    // user's model.
+    std::string transistorPart;
+    // The protection diode in series with each emitter or base.
+    sim::ProtectionDiode diode = sim::ProtectionDiode::None;
 };
 
 // One set of parts and what the circuit does with them.

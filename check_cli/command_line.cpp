@@ -3,12 +3,16 @@
 
 #include "check_cli/command_line.h"
 
+#include "check/bill_of_materials.h"
 #include "check/check_json.h"
 #include "check/separator.h"
+#include "check/transistor_choice.h"
 #include "generated/build_config.h"
+#include "parts/parts_library.h"
 #include "report/report_file_reader.h"
 #include "sim/model_file.h"
 #include "text/number_text.h"
+#include "text/quantity_format.h"
 
 #include <algorithm>
 
@@ -16,6 +20,9 @@ namespace quellarin {
 namespace {
 
 constexpr std::string_view kProgram = "quellarin-check";
+// Where --list-transistors without a design gives the gain and fT.
+constexpr double kListCollectorA = 1e-3;
+constexpr double kListCollectorV = 5;
 constexpr std::string_view kUsage =
     "Использование: quellarin-check [--json] [ПАРАМЕТР]... [ОТЧЁТ | H21Э IК UВЫХ F]";
 
@@ -54,12 +61,14 @@ std::optional<std::string> ReadOption(std::span<const std::string> args, std::si
     if (equals != std::string_view::npos)
         value = arg.substr(equals + 1);
 
-    bool* flag = name == "json"          ? &line.json
-                 : name == "help"        ? &line.help
-                 : name == "version"     ? &line.version
-                 : name == "simulate"    ? &line.simulate
-                 : name == "ideal-parts" ? &line.idealParts
-                                         : nullptr;
+    bool* flag = name == "json"               ? &line.json
+                 : name == "help"             ? &line.help
+                 : name == "version"          ? &line.version
+                 : name == "simulate"         ? &line.simulate
+                 : name == "ideal-parts"      ? &line.idealParts
+                 : name == "bom"              ? &line.bom
+                 : name == "list-transistors" ? &line.listTransistors
+                                              : nullptr;
     if (flag != nullptr) {
         if (value)
             return "параметр --" + std::string(name) + " не принимает значения";
@@ -76,6 +85,24 @@ std::optional<std::string> ReadOption(std::span<const std::string> args, std::si
     };
     const auto missing = [&name] { return "параметру --" + std::string(name) + " нужно значение"; };
 
+    if (name == "transistor") {
+        const std::optional<std::string_view> text = takeValue();
+        if (!text)
+            return missing();
+        line.transistor = std::string(*text);
+        return std::nullopt;
+    }
+    if (name == "diode") {
+        const std::optional<std::string_view> text = takeValue();
+        if (!text)
+            return missing();
+        const std::optional<sim::ProtectionDiode> diode = ProtectionDiodeByName(*text);
+        if (!diode)
+            return "у параметра --diode нет значения «" + std::string(*text) +
+                   "»; есть none, emitter, base";
+        line.diode = *diode;
+        return std::nullopt;
+    }
     if (name == "ft" || name == "model") {
         const std::optional<std::string_view> text = takeValue();
         if (!text)
@@ -134,6 +161,10 @@ std::variant<CommandLine, std::string> ParseCommandLine(std::span<const std::str
     }
     if (line.help || line.version)
         return line;
+    if (line.transistor && line.modelFile)
+        return "параметры --transistor и --model задают транзистор оба; нужен один";
+    if (line.json && line.bom)
+        return "--json и --bom выводят разное; нужен один";
     const std::size_t count = line.operands.size();
     if (count != 0 && count != 1 && count != 4) {
         return "нужен файл отчёта или четыре числа (h21э, ток коллектора, выходное напряжение, "
@@ -142,6 +173,8 @@ std::variant<CommandLine, std::string> ParseCommandLine(std::span<const std::str
     }
     if (line.json && count == 0)
         return "для --json нужен файл отчёта или четыре числа";
+    if (line.bom && count == 0)
+        return "для --bom нужен файл отчёта или четыре числа";
     if (line.json && !line.simulate && (line.idealParts || line.cutoffText || line.modelFile))
         return "параметры --ideal-parts, --ft и --model действуют только вместе с --simulate";
     return line;
@@ -151,7 +184,8 @@ bool WantsCommandLineMode(std::span<const std::string> args) {
     for (const std::string& arg : args) {
         if (arg == "--")
             return false;
-        for (const std::string_view flag : {"--json", "--help", "--version"}) {
+        for (const std::string_view flag :
+             {"--json", "--help", "--version", "--bom", "--list-transistors"}) {
             if (arg == flag || arg.starts_with(std::string(flag) + "="))
                 return true;
         }
@@ -189,6 +223,16 @@ std::variant<CheckRequest, std::string> RequestFromCommandLine(const CommandLine
             request.optionTexts[i] = ForRegionalSeparator(*line.optionTexts[i], regional);
     }
     request.optionSeparator = std::string(regional);
+    if (line.transistor) {
+        request.transistorPart = *line.transistor;
+        // A part's datasheet rating is the reverse limit unless one is given.
+        const parts::Part* part = parts::FindPart(*line.transistor);
+        const std::size_t reverse = static_cast<std::size_t>(NumericOption::ReverseLimit);
+        if (part != nullptr && part->reverseRating && !line.optionTexts[reverse])
+            request.optionTexts[reverse] =
+                FormatShortest(static_cast<float>(part->reverseRating->volts), regional);
+    }
+    request.diode = line.diode.value_or(sim::ProtectionDiode::None);
     return request;
 }
 
@@ -196,6 +240,7 @@ std::variant<SimulationChoice, std::string> SimulationChoiceFromCommandLine(
     const CommandLine& line, std::string_view regional) {
     SimulationChoice choice;
     choice.parts = line.idealParts ? SimulatedParts::Ideal : SimulatedParts::Standard;
+
     if (line.cutoffText) {
         auto cutoff =
             ReadCutoffFrequency(ForRegionalSeparator(*line.cutoffText, regional), regional);
@@ -243,7 +288,14 @@ std::string HelpText(std::string_view regional) {
         "                        стандартных номиналов\n"
         "  --ft=КГЦ              граничная частота транзисторов для моделирования\n"
         "                        (по умолчанию — нужная по расчёту)\n"
-        "  --model=ФАЙЛ          свой транзистор: файл с моделью .model ... PNP\n";
+        "  --model=ФАЙЛ          свой транзистор: файл с моделью .model ... PNP\n"
+        "  --transistor=ИМЯ      транзистор из библиотеки (BC557B, 2N3906...): прогноз,\n"
+        "                        допуски и моделирование с его моделью\n"
+        "  --list-transistors    перечислить транзисторы библиотеки (с четырьмя числами —\n"
+        "                        их усиление и fгр при токе схемы) и выйти\n"
+        "  --diode=МЕСТО         защитный диод 1N4148: none (нет), emitter (последовательно\n"
+        "                        с эмиттером), base (последовательно с базой)\n"
+        "  --bom                 вывести перечень элементов в формате CSV и выйти\n";
     const std::array<std::string_view, kNumericOptionCount> lines = {
         "  --margin=ЧИСЛО        запас насыщения: R2 не больше h21э·R1/запас (",
         "  --ube=В               напряжение база–эмиттер открытого транзистора (",
@@ -296,7 +348,11 @@ int RunCommandLine(std::span<const std::string> args, std::string_view regional,
         out << VersionText();
         return kExitChecked;
     }
-    if (!line.json) {
+    if (line.listTransistors && line.operands.empty()) {
+        out << TransistorListText(kListCollectorA, kListCollectorV, regional);
+        return kExitChecked;
+    }
+    if (!line.json && !line.bom && !line.listTransistors) {
         err << UsageErrorText("без --json проверка показывается в окне");
         return kExitUsage;
     }
@@ -313,6 +369,15 @@ int RunCommandLine(std::span<const std::string> args, std::string_view regional,
         return kExitRefused;
     }
     const DesignCheck& check = std::get<DesignCheck>(outcome);
+    if (line.listTransistors) {
+        out << TransistorListText(DesignCollectorA(check), DesignCollectorV(check), regional);
+        return kExitChecked;
+    }
+    if (line.bom) {
+        out << BomCsv(MakeBillOfMaterials(BomInputsOf(check), regional), regional);
+        out.flush();
+        return out ? kExitChecked : kExitRefused;
+    }
 
     std::optional<CheckSimulation> simulation;
     if (line.simulate) {

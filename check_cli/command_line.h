@@ -7,6 +7,8 @@
 //
 //   quellarin-check [OPTION]... [REPORT | H21E IC UOUT F]          the window
 //   quellarin-check --json [OPTION]... (REPORT | H21E IC UOUT F)   the check as JSON, no window
+//   quellarin-check --bom [OPTION]... (REPORT | H21E IC UOUT F)    the bill of materials as CSV
+//   quellarin-check --list-transistors [H21E IC UOUT F]            the library's transistors
 //
 //   arguments --ParseCommandLine--> CommandLine --RequestFromCommandLine--> CheckRequest
 //   arguments --RunCommandLine--> JSON, help or version on `out`, messages on `err`, exit status
@@ -48,9 +50,13 @@ struct CommandLine {
     // The simulation: whether to run it, and what to run (see SimulationChoice).
     bool simulate = false;
     bool idealParts = false;
-    std::optional<std::string> cutoffText;  // --ft, kHz
-    std::optional<std::string> modelFile;   // --model
-    std::vector<std::string> operands;      // none, a report, or the four numbers
+    std::optional<std::string> cutoffText;      // --ft, kHz
+    std::optional<std::string> modelFile;       // --model
+    std::optional<std::string> transistor;      // --transistor, a library part's name
+    std::optional<sim::ProtectionDiode> diode;  // --diode
+    bool listTransistors = false;               // --list-transistors
+    bool bom = false;                           // --bom: the bill of materials as CSV
+    std::vector<std::string> operands;          // none, a report, or the four numbers
 };
 
 // The command line, or what is wrong with it (Russian, one line).

@@ -146,8 +146,31 @@ std::string BuildNetlist(const CircuitValues& values, const SimulationPlan& plan
     n += "C1 b2 c1 " + Value(values.capacitance) + "\n";
     n += "C2 b1 c2 " + Value(values.capacitance) + "\n";
     n += "* VT1 и VT2: коллектор, база, эмиттер\n";
-    n += "QVT1 c1 b1 0 " + modelName + "\n";
-    n += "QVT2 c2 b2 0 " + modelName + "\n";
+    switch (values.diode) {
+        case ProtectionDiode::None:
+            n += "QVT1 c1 b1 0 " + modelName + "\n";
+            n += "QVT2 c2 b2 0 " + modelName + "\n";
+            break;
+        case ProtectionDiode::Emitter:
+            n += "QVT1 c1 b1 e1 " + modelName + "\n";
+            n += "QVT2 c2 b2 e2 " + modelName + "\n";
+            n += "* VD1 и VD2: защитные диоды последовательно с эмиттерами (анод - общий провод,\n";
+            n += "* катод - эмиттер); запертый диод принимает обратное напряжение база-эмиттер.\n";
+            n += "DVD1 0 e1 " + values.diodeModel.name + "\n";
+            n += "DVD2 0 e2 " + values.diodeModel.name + "\n";
+            break;
+        case ProtectionDiode::Base:
+            n += "QVT1 c1 q1 0 " + modelName + "\n";
+            n += "QVT2 c2 q2 0 " + modelName + "\n";
+            n +=
+                "* VD1 и VD2: защитные диоды последовательно с базами (анод - вывод базы q1, q2,\n";
+            n += "* катод - узел b1, b2 конденсатора и резистора); запертый диод принимает "
+                 "обратное\n";
+            n += "* напряжение база-эмиттер.\n";
+            n += "DVD1 q1 b1 " + values.diodeModel.name + "\n";
+            n += "DVD2 q2 b2 " + values.diodeModel.name + "\n";
+            break;
+    }
 
     std::vector<std::string> parameters;
     if (values.transistor) {
@@ -184,6 +207,14 @@ std::string BuildNetlist(const CircuitValues& values, const SimulationPlan& plan
     }
     n += ".model " + modelName + " PNP\n";
     AppendParameters(n, parameters);
+    if (values.diode != ProtectionDiode::None) {
+        n += "* Защитный диод " + values.diodeModel.name + "\n";
+        n += ".model " + values.diodeModel.name + " D\n";
+        std::vector<std::string> diodeParameters;
+        for (const ModelParameter& parameter : values.diodeModel.parameters)
+            diodeParameters.push_back(parameter.name + "=" + SpiceNumber(parameter.value));
+        AppendParameters(n, diodeParameters);
+    }
 
     n += "*\n";
     n += "* Пуск: питание включается в момент t = 0; C2 разряжен, а C1 заряжен до 0.1 В (плюс\n";

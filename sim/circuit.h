@@ -24,6 +24,11 @@
 
 namespace quellarin::sim {
 
+// Where a diode in series protects each transistor's base–emitter junction from the reverse
+// voltage: none, between the common wire and each emitter, or between each base and its node
+// (the capacitor and base resistor).
+enum class ProtectionDiode { None, Emitter, Base };
+
 struct CircuitValues {
     double supplyVoltage;        // Uип, V; the rail sits at -Uип
     double collectorResistance;  // R1 = R4, Ω
@@ -34,6 +39,8 @@ struct CircuitValues {
     // The user's own transistor replaces the generic one, gain and cut-off frequency included.
     std::optional<TransistorModel> transistor;
     double expectedPeriod;  // s, the period the caller predicts for the output
+    ProtectionDiode diode = ProtectionDiode::None;
+    DiodeModel diodeModel;  // the protection diode's, when there is one
 };
 
 struct SimulationPlan {

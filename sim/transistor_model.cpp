@@ -220,8 +220,9 @@ struct ParsedModel {
     std::vector<ModelParameter> parameters;
 };
 
-// One ".model NAME PNP (name=value ...)" statement.
-std::variant<ParsedModel, std::string> ReadModelStatement(const Statement& statement) {
+// One ".model NAME PNP (name=value ...)" statement, or with `diode` ".model NAME D (...)".
+std::variant<ParsedModel, std::string> ReadModelStatement(const Statement& statement,
+                                                          bool diode = false) {
     const std::vector<Token>& tokens = statement.tokens;
     const std::size_t firstLine = tokens.front().line;
     if (tokens.size() < 3 || tokens[1].text == "(" || tokens[1].text == ")" ||
@@ -231,12 +232,17 @@ std::variant<ParsedModel, std::string> ReadModelStatement(const Statement& state
 
     ParsedModel model{SanitisedName(tokens[1].text), {}};
     const std::string type = Lowered(tokens[2].text);
-    if (type == "npn")
+    if (diode) {
+        if (type != "d")
+            return AtLine(tokens[2].line) + "модель " + Quoted(tokens[1].text) + " типа " +
+                   Quoted(tokens[2].text) + " — не диод.";
+    } else if (type == "npn") {
         return AtLine(tokens[2].line) + "модель " + Quoted(tokens[1].text) +
                " — n-p-n транзистор, а в схеме p-n-p транзисторы.";
-    if (type != "pnp")
+    } else if (type != "pnp") {
         return AtLine(tokens[2].line) + "модель " + Quoted(tokens[1].text) + " типа " +
                Quoted(tokens[2].text) + " — не p-n-p транзистор.";
+    }
 
     // The parameters, in one pair of brackets or in none.
     std::size_t first = 3;
@@ -314,6 +320,24 @@ std::variant<TransistorModel, std::string> ParseTransistorModel(std::string_view
     if (!result)
         return std::string("В тексте нет оператора .model для p-n-p транзистора.");
     return std::move(*result);
+}
+
+std::variant<DiodeModel, std::string> ParseDiodeModel(std::string_view text) {
+    if (text.size() > kMaxModelTextBytes)
+        return std::string("Текст модели диода длиннее 64 КБ.");
+    auto tokenised = Tokenise(text);
+    if (auto* message = std::get_if<std::string>(&tokenised))
+        return std::move(*message);
+    for (const Statement& statement : std::get<std::vector<Statement>>(tokenised)) {
+        if (statement.tokens.empty() || Lowered(statement.tokens.front().text) != ".model")
+            continue;
+        auto parsed = ReadModelStatement(statement, true);
+        if (auto* message = std::get_if<std::string>(&parsed))
+            return std::move(*message);
+        ParsedModel& model = std::get<ParsedModel>(parsed);
+        return DiodeModel{std::move(model.name), std::move(model.parameters)};
+    }
+    return std::string("В тексте нет оператора .model для диода.");
 }
 
 std::string DescribeModelChoice(const TransistorModel& model) {

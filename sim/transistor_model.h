@@ -45,6 +45,16 @@ inline constexpr std::size_t kMaxModelTextBytes = 64 * 1024;
 // The model, or a message in Russian (UTF-8) that names the line at fault.
 std::variant<TransistorModel, std::string> ParseTransistorModel(std::string_view text);
 
+// A diode's SPICE model: its name and its parameters as numbers.
+struct DiodeModel {
+    std::string name;
+    std::vector<ModelParameter> parameters;
+};
+
+// The first ".model NAME D (...)" statement of a text, read as the transistor's are; other
+// statements are passed over (the text is the program's own library file, not a user's).
+std::variant<DiodeModel, std::string> ParseDiodeModel(std::string_view text);
+
 // One sentence for the window saying which model is used ("Модель «2N3906».", or which of
 // several).
 std::string DescribeModelChoice(const TransistorModel& model);

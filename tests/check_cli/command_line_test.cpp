@@ -73,6 +73,19 @@ TEST(CommandLine, ExitStatus) {
         {{"--json", "--simulate", "--model=/nonexistent.lib", "25", "8", "7", "10"},
          1,
          "Не удалось открыть файл «/nonexistent.lib»"},
+        // A library part, a diode and the bill of materials.
+        {{"--json", "--transistor=bc557b", "--diode=base", "25", "8", "7", "10"}, 0, nullptr},
+        {{"--bom", "--diode", "emitter", "25", "8", "7", "10"}, 0, nullptr},
+        {{"--list-transistors"}, 0, nullptr},
+        {{"--json", "--transistor=KT3107", "25", "8", "7", "10"},
+         1,
+         "в библиотеке нет транзистора «KT3107»; есть BC556B, "},
+        {{"--json", "--diode=collector", "25", "8", "7", "10"}, 2, "quellarin-check: у параметра"},
+        {{"--json", "--simulate", "--transistor=BC557B", "--model=x.lib", "25", "8", "7", "10"},
+         2,
+         "quellarin-check: параметры --transistor и --model"},
+        {{"--json", "--bom", "25", "8", "7", "10"}, 2, "quellarin-check: --json и --bom"},
+        {{"--bom"}, 2, "quellarin-check: для --bom нужен"},
     };
     for (const Case& c : cases) {
         const Outcome run = RunWith(c.args);
@@ -135,11 +148,47 @@ TEST(CommandLine, SimulateAddsTheMeasurementsOrSaysWhyNot) {
     EXPECT_EQ(RunWith({"--json", "25", "8", "7", "10"}).out.find("simulated"), std::string::npos);
 }
 
+// The library's transistors by name, each with its gain and fT at the design's current; the
+// choice and the diode reach the JSON, the simulation runs the part's model with the diode, and
+// --bom writes the bill of materials in the regional CSV form.
+TEST(CommandLine, RealTransistorDiodeAndBillOfMaterials) {
+    const Outcome list = RunWith({"--list-transistors", "25", "8", "7", "10"});
+    ASSERT_EQ(list.status, kExitChecked) << list.err;
+    for (const char* name : {"BC556B", "BC557A", "BC557B", "BC557C", "BC558B", "BC559C", "BC560C",
+                             "BC857B", "BC807-25", "BC327", "2N3906"})
+        EXPECT_NE(list.out.find(std::string("\n") + name + " "), std::string::npos) << name;
+    EXPECT_NE(list.out.find("1N4148"), std::string::npos);
+    // At the design's current, not the 1 mA of a list without a design.
+    EXPECT_EQ(list.out.find("при токе коллектора 1 мА"), std::string::npos) << list.out;
+    EXPECT_NE(RunWith({"--list-transistors"}).out.find("при токе коллектора 1 мА"),
+              std::string::npos);
+
+    const Outcome part = RunWith(
+        {"--json", "--simulate", "--transistor=bc557b", "--diode=emitter", "25", "8", "7", "10"});
+    ASSERT_EQ(part.status, kExitChecked) << part.err;
+    EXPECT_NE(part.out.find("\"transistor_part\": \"BC557B\""), std::string::npos);
+    EXPECT_NE(part.out.find("\"protection_diode\": \"emitter\""), std::string::npos);
+    EXPECT_NE(part.out.find("\"model\": \"BC557B\""), std::string::npos);
+    EXPECT_NE(part.out.find("\"designator\": \"VD2\""), std::string::npos);
+    // The gain of a BC557B at 7 mA is far above 25.
+    EXPECT_NE(part.out.find("\"code\": \"transistor_gain_high\""), std::string::npos);
+
+    const Outcome comma = RunWith({"--bom", "25", "8", "7", "10"}, ",");
+    ASSERT_EQ(comma.status, kExitChecked) << comma.err;
+    EXPECT_TRUE(comma.out.starts_with("Обозначение;Наименование;Номинал;")) << comma.out;
+    EXPECT_NE(comma.out.find("\r\nR1;Резистор;"), std::string::npos) << comma.out;
+    EXPECT_EQ(comma.out.find("VD1"), std::string::npos);
+    const Outcome dot = RunWith({"--bom", "25", "8", "7", "10"}, ".");
+    EXPECT_TRUE(dot.out.starts_with("Обозначение,Наименование,Номинал,")) << dot.out;
+}
+
 TEST(CommandLine, ModeWithoutWindow) {
     using Args = std::vector<std::string>;
     EXPECT_TRUE(WantsCommandLineMode(Args{"--json", "25", "8", "7", "10"}));
     EXPECT_TRUE(WantsCommandLineMode(Args{"report.txt", "--help"}));
     EXPECT_TRUE(WantsCommandLineMode(Args{"--version"}));
+    EXPECT_TRUE(WantsCommandLineMode(Args{"--bom", "25", "8", "7", "10"}));
+    EXPECT_TRUE(WantsCommandLineMode(Args{"--list-transistors"}));
     EXPECT_FALSE(WantsCommandLineMode(Args{"report.txt"}));
     EXPECT_FALSE(WantsCommandLineMode(Args{"--", "--json"}));
     EXPECT_FALSE(WantsCommandLineMode(Args{}));
@@ -148,9 +197,10 @@ TEST(CommandLine, ModeWithoutWindow) {
 TEST(CommandLine, HelpAndVersion) {
     const Outcome help = RunWith({"--help"});
     EXPECT_TRUE(help.out.starts_with("Использование: quellarin-check"));
-    for (const char* option : {"--json", "--resistors=", "--capacitors=", "--margin=", "--ube=",
-                               "--r-tolerance=", "--c-tolerance=", "--reverse-limit=", "--simulate",
-                               "--ideal-parts", "--ft=", "--model=", "--help", "--version"}) {
+    for (const char* option :
+         {"--json", "--resistors=", "--capacitors=", "--margin=", "--ube=", "--r-tolerance=",
+          "--c-tolerance=", "--reverse-limit=", "--simulate", "--ideal-parts", "--ft=", "--model=",
+          "--transistor=", "--list-transistors", "--diode=", "--bom", "--help", "--version"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     EXPECT_NE(help.out.find("(0,6)"), std::string::npos);  // defaults with the regional separator
