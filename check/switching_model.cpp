@@ -295,8 +295,18 @@ public:
             calibration.edgeGain = SaturationEdgeGain(t, collectorTypical);
             const double edgeBase = collectorTypical / (kEdgeShare * calibration.edgeGain);
             const auto edge = Saturate(t, edgeBase, collectorTypical);
-            calibration.edgeV = edge ? edge->collectorEmitterV : 0.2;
+            // An emitter diode's drop lies in the collector's voltage too.
+            const double emitterDiode = t.seriesDiode == SeriesDiode::Emitter
+                                            ? SeriesDiodeDrop(t, edgeBase, collectorTypical)
+                                            : 0.0;
+            calibration.edgeV = edge ? edge->collectorEmitterV : 0.2 + emitterDiode;
             calibration.edge = true;
+        }
+        if (t.seriesDiode == SeriesDiode::Base) {
+            TransistorParameters bare = t;
+            bare.seriesDiode = SeriesDiode::None;
+            const double collectorTypical = std::max(u_ - 0.1, 0.01 * u_) / r.rOnCollector;
+            junctionLimitV_ = BaseEmitterVoltage(bare, collectorTypical, u_);
         }
         edgeGain_ = calibration.edgeGain;
         edgeV_ = calibration.edgeV;
@@ -306,8 +316,17 @@ public:
     HalfEnd Solve(bool followSwitch);
 
 private:
-    double Qje(double v) const { return EmitterJunctionCharge(t_, v); }
-    double Qjc(double v) const { return CollectorJunctionCharge(t_, v); }
+    // A protection diode in series with the base carries part of the terminal voltages in
+    // forward bias; the transistor's own junctions stay below their forward voltage
+    // (junctionLimitV_).
+    double Qje(double v) const {
+        return EmitterJunctionCharge(
+            t_, t_.seriesDiode == SeriesDiode::Base ? std::min(v, junctionLimitV_) : v);
+    }
+    double Qjc(double v) const {
+        return CollectorJunctionCharge(
+            t_, t_.seriesDiode == SeriesDiode::Base ? std::min(v, junctionLimitV_) : v);
+    }
 
     void Start();
 
@@ -393,6 +412,7 @@ private:
     double collectorCorrection_ = 0;  // full model minus Ebers–Moll at the start
     double thresholdRefA_ = 1e-6;
     double thresholdRefV_ = 0;
+    double junctionLimitV_ = kInfinity;
 };
 
 // The switch itself: the newly conducting transistor saturates, its collector steps down and
@@ -408,9 +428,12 @@ void HalfPeriodSolver::Start() {
     double vbe = 0.75;
     double vce = 0.05;
     double stored = 0;
-    // The new cut-off base's charge before the switch, against the new conducting collector.
+    // The new cut-off base's charge before the switch, against the new conducting collector. A
+    // series protection diode blocks the way out for the transistor's stored charge, which then
+    // recombines inside; the diode's own (12 ns · its current with a 1N4148) is far below C·Uип.
+    const double stored0 = t_.seriesDiode == SeriesDiode::None ? p.storedCharge : 0.0;
     const double offBaseCharge = ct * (p.onBaseV - p.offCollectorV) + Qje(p.onBaseV) +
-                                 Qjc(p.onBaseV - p.onCollectorV) + p.storedCharge;
+                                 Qjc(p.onBaseV - p.onCollectorV) + stored0;
     // The new conducting base's charge before the switch, as a threshold.
     const double onBaseCharge = Qje(p.offBaseV) + Qjc(p.offBaseV - p.offCollectorV);
     const bool junctions = t_.CJE > 0 || t_.CJC > 0;

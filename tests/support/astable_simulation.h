@@ -25,6 +25,8 @@ struct AstableTransistor {
     double gain;
     double cutoffHz;  // of the netlist's generic transistor, when there is no model
     std::optional<sim::TransistorModel> model;
+    sim::ProtectionDiode diode = sim::ProtectionDiode::None;
+    sim::DiodeModel diodeModel{};
 };
 
 // A transistor without junction capacitances and with a transit time of a millionth of the
@@ -57,6 +59,8 @@ inline std::variant<sim::OutputMeasurements, std::string> SimulateAstable(
     values.gain = transistor.gain;
     values.cutoffFrequency = transistor.cutoffHz;
     values.transistor = transistor.model;
+    values.diode = transistor.diode;
+    values.diodeModel = transistor.diodeModel;
     values.expectedPeriod = expectedPeriodS;
     auto planned = sim::PlanSimulation(values, ".");
     if (auto* message = std::get_if<std::string>(&planned))
