@@ -46,6 +46,8 @@ CheckOutcome RunCheckRequest(const CheckRequest& request, std::string_view displ
 
     CheckOutcome outcome = RunDesignCheck(std::get<DesignInputs>(inputs), chosen, displaySeparator);
     auto* check = std::get_if<DesignCheck>(&outcome);
+    if (check != nullptr && request.diode != sim::ProtectionDiode::None)
+        ProtectedByDiode(*check, displaySeparator);
     if (check != nullptr && part) {
         const TransistorFigures figures =
             FiguresAt(part->model, DesignCollectorA(*check), DesignCollectorV(*check));

@@ -96,6 +96,29 @@ std::string RatingSentence(const parts::Part& part, std::string_view separator) 
            part.reverseRating->source + ").";
 }
 
+void ProtectedByDiode(DesignCheck& check, std::string_view separator) {
+    for (Warning& warning : check.warnings) {
+        if (warning.code != "reverse_base_emitter_voltage")
+            continue;
+        const double reverse = check.tolerance.reverseBaseEmitterVMax;
+        const std::string diode = parts::ProtectionDiodePart().name;
+        if (reverse <= kProtectionDiodeReverseV) {
+            warning.code = "reverse_voltage_on_diode";
+            warning.text = "Обратное напряжение база–эмиттер закрытого транзистора доходит до " +
+                           FormatQuantity(reverse, Unit::Volt, separator) +
+                           "; его принимает запертый защитный диод " + diode + " (допустимо " +
+                           MessageNumber(kProtectionDiodeReverseV, separator) +
+                           " В), переход транзистора защищён.";
+        } else {
+            warning.text = "Обратное напряжение база–эмиттер закрытого транзистора доходит до " +
+                           FormatQuantity(reverse, Unit::Volt, separator) +
+                           " — больше, чем выдерживает защитный диод " + diode + " (" +
+                           MessageNumber(kProtectionDiodeReverseV, separator) +
+                           " В): возьмите диод на большее обратное напряжение.";
+        }
+    }
+}
+
 std::string TransistorListText(double collectorA, double collectorEmitterV,
                                std::string_view separator) {
     std::string text = "Транзисторы библиотеки; усиление и граничная частота при токе коллектора " +

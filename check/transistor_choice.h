@@ -63,6 +63,14 @@ std::optional<Warning> CompareGain(std::string_view partName, const TransistorFi
 // rating and where it comes from.
 std::string RatingSentence(const parts::Part& part, std::string_view separator);
 
+// The protection diode's continuous reverse voltage, V (1N4148: VR 75 V in onsemi's and
+// Vishay's datasheets).
+inline constexpr double kProtectionDiodeReverseV = 75;
+
+// With a protection diode the reverse voltage stands across the blocked diode, not the junction:
+// the reverse-voltage warning says so, and warns only where the diode's own rating is exceeded.
+void ProtectedByDiode(DesignCheck& check, std::string_view separator);
+
 // The list for --list-transistors: one line per transistor, its name, description, reverse
 // rating and, at `collectorA` (the design's current, or 1 mA), its gain and fT.
 std::string TransistorListText(double collectorA, double collectorEmitterV,

@@ -5,13 +5,19 @@
 
 #include "calc/field_captions.h"
 #include "check/check_request.h"
+#include "check/check_simulation.h"
 #include "check/separator.h"
+#include "check/transistor_choice.h"
+#include "check_app/bom_panel.h"
 #include "check_app/check_host.h"
+#include "check_app/check_settings.h"
 #include "check_app/field_edges.h"
 #include "check_app/simulation_panel.h"
 #include "check_app/value_labels.h"
 #include "report/report_file_reader.h"
 #include "text/number_text.h"
+#include "text/quantity_format.h"
+#include "text/units.h"
 #include "widgets/help_file.h"
 
 #include <QAction>
@@ -132,6 +138,9 @@ CheckWindow::CheckWindow(CheckHost& host, QWidget* parent) : QMainWindow(parent)
     tabs_->setDocumentMode(true);
     tabs_->addTab(scroll, QStringLiteral("Проверка"));
     tabs_->addTab(simulation_, QStringLiteral("Моделирование"));
+    bom_ = new BomPanel(host_);
+    bom_->setObjectName(QStringLiteral("bomPage"));
+    tabs_->addTab(bom_, QStringLiteral("Перечень элементов"));
     setCentralWidget(tabs_);
     BuildMenus();
     connect(simulation_, &SimulationPanel::Started, this, &CheckWindow::ShowSimulationTab);
@@ -151,8 +160,13 @@ CheckWindow::CheckWindow(CheckHost& host, QWidget* parent) : QMainWindow(parent)
         MarkFieldEdges({field});
     for (QLineEdit* option : options_)
         MarkFieldEdges({option});
-    for (QComboBox* series : {resistors_, capacitors_})
-        connect(series, &QComboBox::currentIndexChanged, this, &CheckWindow::Recompute);
+    Restore();
+    for (QLineEdit* option : options_)
+        connect(option, &QLineEdit::textChanged, this, &CheckWindow::Remember);
+    for (QComboBox* combo : {resistors_, capacitors_, transistor_, diode_}) {
+        connect(combo, &QComboBox::currentIndexChanged, this, &CheckWindow::Recompute);
+        connect(combo, &QComboBox::currentIndexChanged, this, &CheckWindow::Remember);
+    }
     Recompute();
 }
 
@@ -197,6 +211,30 @@ QWidget* CheckWindow::BuildOptions() {
               kResistorSeriesChoices, CheckOptions{}.resistors);
     addSeries(capacitors_, "capacitors", kCapacitorSeriesCaption, u"нденсаторов",
               kCapacitorSeriesChoices, CheckOptions{}.capacitors);
+
+    // The transistor: the generic one of h21э, or a library part (their gain and fT at the
+    // design's current are filled in by Recompute); and the protection diode.
+    transistor_ = new QComboBox;
+    transistor_->setObjectName(QStringLiteral("transistor"));
+    transistor_->setAccessibleName(QStringLiteral("Транзистор"));
+    transistor_->addItem(QStringLiteral("обобщённый, усиление h21э"), QString());
+    for (const LibraryTransistor& part : LibraryTransistors())
+        transistor_->addItem(Q(part.part->name), Q(part.part->name));
+    auto* transistorLabel = new QLabel(QStringLiteral("Транз&истор"));
+    transistorLabel->setBuddy(transistor_);
+    form->addRow(transistorLabel, transistor_);
+    diode_ = new QComboBox;
+    diode_->setObjectName(QStringLiteral("diode"));
+    diode_->setAccessibleName(QStringLiteral("Защитный диод"));
+    const std::string diodeName = parts::ProtectionDiodePart().name;
+    diode_->addItem(QStringLiteral("нет"), static_cast<int>(sim::ProtectionDiode::None));
+    diode_->addItem(QStringLiteral("%1 последовательно с эмиттером").arg(Q(diodeName)),
+                    static_cast<int>(sim::ProtectionDiode::Emitter));
+    diode_->addItem(QStringLiteral("%1 последовательно с базой").arg(Q(diodeName)),
+                    static_cast<int>(sim::ProtectionDiode::Base));
+    auto* diodeLabel = new QLabel(QStringLiteral("За&щитный диод"));
+    diodeLabel->setBuddy(diode_);
+    form->addRow(diodeLabel, diode_);
 
     const std::array<std::string, kNumericOptionCount> defaults =
         DefaultOptionTexts(RegionalSeparator());
@@ -312,11 +350,25 @@ void CheckWindow::Apply(const CommandLine& line) {
     // The options first; without operands nothing is read, so there is no message to give.
     CommandLine options = line;
     options.operands.clear();
+    // What it does not give stays as the user left it last time.
     const CheckRequest given = std::get<CheckRequest>(RequestFromCommandLine(options, regional));
-    resistors_->setCurrentIndex(resistors_->findData(static_cast<int>(given.resistors)));
-    capacitors_->setCurrentIndex(capacitors_->findData(static_cast<int>(given.capacitors)));
-    for (std::size_t i = 0; i < options_.size(); ++i)
-        options_[i]->setText(Q(given.optionTexts[i]));
+    if (line.resistors)
+        resistors_->setCurrentIndex(resistors_->findData(static_cast<int>(given.resistors)));
+    if (line.capacitors)
+        capacitors_->setCurrentIndex(capacitors_->findData(static_cast<int>(given.capacitors)));
+    const std::size_t reverse = static_cast<std::size_t>(NumericOption::ReverseLimit);
+    for (std::size_t i = 0; i < options_.size(); ++i) {
+        if (line.optionTexts[i] || (i == reverse && line.transistor))
+            options_[i]->setText(Q(given.optionTexts[i]));
+    }
+    if (line.transistor) {
+        const int index =
+            transistor_->findData(Q(given.transistorPart), Qt::UserRole, Qt::MatchFixedString);
+        if (index >= 0)
+            transistor_->setCurrentIndex(index);
+    }
+    if (line.diode)
+        diode_->setCurrentIndex(diode_->findData(static_cast<int>(*line.diode)));
 
     if (line.operands.size() == 1) {
         OpenReport(QFile::decodeName(QByteArray::fromStdString(line.operands.front())));
@@ -371,6 +423,8 @@ void CheckWindow::Recompute() {
     for (std::size_t i = 0; i < options_.size(); ++i)
         request.optionTexts[i] = options_[i]->text().toStdString();
     request.optionSeparator = regional;
+    request.transistorPart = transistor_->currentData().toString().toStdString();
+    request.diode = static_cast<sim::ProtectionDiode>(diode_->currentData().toInt());
 
     const CheckSource& shownSource = loaded_ ? *loaded_ : request.source;
     QString described = Q(DescribeSource(shownSource));
@@ -391,6 +445,8 @@ void CheckWindow::Recompute() {
     }
     const DesignCheck& check = std::get<DesignCheck>(outcome);
     simulation_->SetCheck(check);
+    bom_->SetCheck(check, regional);
+    DescribeTransistors(DesignCollectorA(check), DesignCollectorV(check));
     message_->hide();
     const std::span<const CheckSection> sections = CheckSections();
     for (std::size_t s = 0; s < sections.size(); ++s) {
@@ -409,6 +465,7 @@ void CheckWindow::Recompute() {
 
 void CheckWindow::ShowRefusal(const QString& message) {
     simulation_->SetCheck(std::nullopt);
+    bom_->SetCheck(std::nullopt, RegionalSeparator());
     message_->setText(message);
     message_->setAccessibleName(message);
     message_->show();
@@ -421,6 +478,67 @@ void CheckWindow::ShowRefusal(const QString& message) {
     checkText_.clear();
     copyAction_->setEnabled(false);
     copyButton_->setEnabled(false);
+}
+
+void CheckWindow::DescribeTransistors(double collectorA, double collectorEmitterV) {
+    const std::string regional = RegionalSeparator();
+    const std::vector<LibraryTransistor> parts = LibraryTransistors();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const TransistorFigures figures = FiguresAt(parts[i].model, collectorA, collectorEmitterV);
+        QString text = QStringLiteral("%1 — h21э %2")
+                           .arg(Q(parts[i].part->name), Q(FormatNumber(figures.gain, 3, regional)));
+        if (figures.cutoffHz)
+            text += QStringLiteral(", fгр ") +
+                    Q(FormatQuantity(*figures.cutoffHz, Unit::Hertz, regional));
+        transistor_->setItemText(static_cast<int>(i) + 1, text);
+    }
+    transistor_->setToolTip(QStringLiteral("Усиление и граничная частота при токе коллектора ") +
+                            Q(MessageNumber(collectorA * 1e3, regional)) + QStringLiteral(" мА"));
+}
+
+void CheckWindow::Restore() {
+    const RememberedOptions remembered = LoadCheckSettings();
+    const std::string regional = RegionalSeparator();
+    restoring_ = true;
+    if (remembered.resistors) {
+        if (const int index = resistors_->findData(static_cast<int>(*remembered.resistors));
+            index >= 0)
+            resistors_->setCurrentIndex(index);
+    }
+    if (remembered.capacitors) {
+        if (const int index = capacitors_->findData(static_cast<int>(*remembered.capacitors));
+            index >= 0)
+            capacitors_->setCurrentIndex(index);
+    }
+    for (std::size_t i = 0; i < options_.size(); ++i) {
+        if (!remembered.optionTexts[i])
+            continue;
+        // Kept as typed; under another regional separator it reads with this one.
+        const std::string& text = *remembered.optionTexts[i];
+        const std::array<std::string_view, 1> one = {text};
+        options_[i]->setText(Q(ReplaceSeparator(text, ChooseSeparator(one, regional), regional)));
+    }
+    if (remembered.transistorPart) {
+        const int index = transistor_->findData(Q(*remembered.transistorPart));
+        if (index >= 0)
+            transistor_->setCurrentIndex(index);
+    }
+    if (remembered.diode)
+        diode_->setCurrentIndex(diode_->findData(static_cast<int>(*remembered.diode)));
+    restoring_ = false;
+}
+
+void CheckWindow::Remember() {
+    if (restoring_)
+        return;
+    RememberedOptions options;
+    options.resistors = static_cast<Series>(resistors_->currentData().toInt());
+    options.capacitors = static_cast<Series>(capacitors_->currentData().toInt());
+    for (std::size_t i = 0; i < options_.size(); ++i)
+        options.optionTexts[i] = options_[i]->text().toStdString();
+    options.transistorPart = transistor_->currentData().toString().toStdString();
+    options.diode = static_cast<sim::ProtectionDiode>(diode_->currentData().toInt());
+    SaveCheckSettings(options);
 }
 
 void CheckWindow::SetValue(ResultRow& row, const QString& value) {

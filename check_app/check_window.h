@@ -31,6 +31,7 @@ class QTabWidget;
 
 namespace quellarin {
 
+class BomPanel;
 class CheckHost;
 class SimulationPanel;
 
@@ -50,6 +51,7 @@ public:
     QString CheckAsText() const;
 
     SimulationPanel& Simulation() const { return *simulation_; }
+    BomPanel& Bom() const { return *bom_; }
 
     // The commands of the menu.
     void OpenCommand();
@@ -79,12 +81,19 @@ private:
     void ShowRefusal(const QString& message);
     void SetValue(ResultRow& row, const QString& value);
     void ShowSimulationTab();
+    // The options as the user left them last time, and keeping them for next time.
+    void Remember();
+    void Restore();
+    // The library's transistors in the chooser, with their gain and fT at `collectorA`.
+    void DescribeTransistors(double collectorA, double collectorEmitterV);
 
     CheckHost& host_;
     std::array<QLineEdit*, 4> fields_{};
     QComboBox* resistors_ = nullptr;
     QComboBox* capacitors_ = nullptr;
     std::array<QLineEdit*, kNumericOptionCount> options_{};
+    QComboBox* transistor_ = nullptr;
+    QComboBox* diode_ = nullptr;
     QLabel* source_ = nullptr;
     QLabel* message_ = nullptr;
     std::vector<std::vector<ResultRow>> rows_;
@@ -93,6 +102,8 @@ private:
     QPushButton* copyButton_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     SimulationPanel* simulation_ = nullptr;
+    BomPanel* bom_ = nullptr;
+    bool restoring_ = false;
 
     // The report or the command line that filled the fields, until the user edits one.
     std::optional<CheckSource> loaded_;

@@ -4,10 +4,10 @@
 #include "check_app/simulation_panel.h"
 
 #include "check_app/check_host.h"
+#include "check_app/export_file.h"
 #include "check_app/field_edges.h"
 #include "check_app/value_labels.h"
 #include "check_app/waveform_chart.h"
-#include "posix/file_writer.h"
 #include "sim/model_file.h"
 #include "sim/waveform.h"
 #include "text/quantity_format.h"
@@ -42,13 +42,6 @@ const QString kNoCheck = QStringLiteral(
     "Моделировать можно, когда исходные данные и параметры проверки приняты (вкладка "
     "«Проверка»).");
 const QString kReady = QStringLiteral("Нажмите «Моделировать» (F9).");
-const QString kCannotCreate = QStringLiteral(
-    "Не удалось создать файл «%1»: возможно, папка или файл защищены от записи, или на этом "
-    "месте папка.");
-const QString kCannotWrite = QStringLiteral(
-    "Не удалось записать файл «%1»: возможно, носитель заполнен. Прежний файл, если он был, не "
-    "изменён.");
-
 constexpr int kProgressSteps = 1000;
 constexpr std::chrono::milliseconds kTickInterval{100};
 
@@ -510,22 +503,7 @@ void SimulationPanel::SetTimeLimit(std::chrono::milliseconds limit) {
 
 void SimulationPanel::Save(const QString& title, const QString& name, const QString& filter,
                            const QByteArray& bytes) {
-    const std::optional<QString> chosen = host_.ChooseSaveFile(this, title, name, filter);
-    if (!chosen)
-        return;
-    const QString path = QFileInfo(*chosen).absoluteFilePath();
-    // The same writer as the calculator's report: a failed save leaves an existing file as it was.
-    switch (WriteWholeFile(QFile::encodeName(path).toStdString(),
-                           std::string_view(bytes.constData(), std::size_t(bytes.size())))) {
-        case FileWriteResult::Written:
-            return;
-        case FileWriteResult::CannotCreate:
-            host_.ShowMessage(this, kCannotCreate.arg(QDir::toNativeSeparators(path)));
-            return;
-        case FileWriteResult::CannotWrite:
-            host_.ShowMessage(this, kCannotWrite.arg(QDir::toNativeSeparators(path)));
-            return;
-    }
+    SaveExport(host_, this, title, name, filter, bytes);
 }
 
 void SimulationPanel::SaveNetlist() {

@@ -3,6 +3,7 @@
 
 #include "tests/check_app/check_window_fixture.h"
 
+#include "check_app/bom_panel.h"
 #include "widgets/window_look.h"
 
 #include <QAbstractButton>
@@ -16,6 +17,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include <array>
 #include <fstream>
@@ -164,6 +166,63 @@ TEST_F(CheckWindowTest, CommandLineNumbersAndOptionsFillTheWindow) {
     EXPECT_TRUE(Value(1, 2).contains(QStringLiteral("(E6)"))) << Value(1, 2).toStdString();
 }
 
+// A library transistor with its gain and fT at the design's current, the diode, and the bill of
+// materials that follows them, copied and saved in the regional CSV form.
+TEST_F(CheckWindowTest, ChoosesARealTransistorAndADiodeAndListsWhatToBuy) {
+    Type({QStringLiteral("25"), QStringLiteral("8"), QStringLiteral("7"), QStringLiteral("10")});
+    auto* transistor = Find<QComboBox>(QStringLiteral("transistor"));
+    const int bc557b = transistor->findData(QStringLiteral("BC557B"));
+    ASSERT_GT(bc557b, 0);
+    EXPECT_TRUE(transistor->itemText(bc557b).startsWith(QStringLiteral("BC557B — h21э ")));
+    EXPECT_TRUE(transistor->itemText(bc557b).contains(QStringLiteral(", fгр ")));
+    transistor->setCurrentIndex(bc557b);
+    Find<QComboBox>(QStringLiteral("diode"))->setCurrentIndex(2);
+
+    auto* table = Find<QTableWidget>(QStringLiteral("bomTable"));
+    QStringList designators;
+    for (int r = 0; r < table->rowCount(); ++r)
+        designators << table->item(r, 0)->text();
+    EXPECT_EQ(designators.join(u' '), QStringLiteral("R1 R2 R3 R4 C1 C2 VT1 VT2 VD1 VD2"));
+    EXPECT_EQ(table->item(6, 2)->text(), QStringLiteral("BC557B"));
+    EXPECT_TRUE(table->item(8, 6)->text().contains(QStringLiteral("с базой VT1")));
+    EXPECT_TRUE(window->Bom().TableText().startsWith(QStringLiteral("Обозначение\tНаименование")));
+
+    host.saveAnswer = folder.filePath(QStringLiteral("bom.csv"));
+    Find<QPushButton>(QStringLiteral("bomSaveButton"))->click();
+    QFile saved(*host.saveAnswer);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString csv = QString::fromUtf8(saved.readAll());
+    const QString field = Sep() == u',' ? QStringLiteral(";") : QStringLiteral(",");
+    EXPECT_TRUE(csv.startsWith(QStringLiteral("Обозначение") + field)) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("\r\nVT1") + field)) << csv.toStdString();
+}
+
+// The options, the transistor and the diode come back in the next run from the check's own
+// settings file; the command line still overrides them.
+TEST_F(CheckWindowTest, RemembersTheOptionsBetweenRuns) {
+    Find<QComboBox>(QStringLiteral("resistors"))->setCurrentIndex(3);
+    Find<QLineEdit>(QStringLiteral("margin"))->setText(QStringLiteral("3"));
+    auto* transistor = Find<QComboBox>(QStringLiteral("transistor"));
+    transistor->setCurrentIndex(transistor->findData(QStringLiteral("2N3906")));
+    Find<QComboBox>(QStringLiteral("diode"))->setCurrentIndex(1);
+    window.reset();
+    EXPECT_TRUE(QFileInfo::exists(
+        config.filePath(QStringLiteral("org.quellarin.QuellarinCheck/quellarin-check.conf"))));
+
+    window = std::make_unique<CheckWindow>(host);
+    EXPECT_EQ(Find<QComboBox>(QStringLiteral("resistors"))->currentText(), QStringLiteral("E96"));
+    EXPECT_EQ(Find<QLineEdit>(QStringLiteral("margin"))->text(), QStringLiteral("3"));
+    EXPECT_EQ(Find<QComboBox>(QStringLiteral("transistor"))->currentData().toString(),
+              QStringLiteral("2N3906"));
+    EXPECT_EQ(Find<QComboBox>(QStringLiteral("diode"))->currentIndex(), 1);
+
+    CommandLine line;
+    line.diode = sim::ProtectionDiode::None;
+    window->Apply(line);
+    EXPECT_EQ(Find<QComboBox>(QStringLiteral("diode"))->currentIndex(), 0);
+    EXPECT_EQ(Find<QLineEdit>(QStringLiteral("margin"))->text(), QStringLiteral("3"));
+}
+
 TEST_F(CheckWindowTest, F1OpensTheHelpFileOrSaysItIsMissing) {
     const QString help = QDir(QCoreApplication::applicationDirPath())
                              .absoluteFilePath(QStringLiteral("Help for Quellarin.chm"));
@@ -224,9 +283,10 @@ TEST_F(CheckWindowTest, EveryControlHasANameAndAMnemonicOfItsOwn) {
     for (QAction* title : window->menuBar()->actions())
         EXPECT_TRUE(menus.insert(letter(title->text())).second);
 
-    const std::array<std::pair<const char*, std::size_t>, 2> pages = {
-        {{"checkPage", 11u},         // four fields, two series, five numbers
-         {"simulationPanel", 2u}}};  // the cut-off frequency and the model
+    const std::array<std::pair<const char*, std::size_t>, 3> pages = {
+        {{"checkPage", 13u},  // four fields, two series, the transistor, the diode, five numbers
+         {"simulationPanel", 2u},  // the cut-off frequency and the model
+         {"bomPage", 0u}}};
     for (const auto& [page, named] : pages) {
         QWidget* tab = Find<QWidget>(QString::fromLatin1(page));
         std::set<QChar> mnemonics = menus;
