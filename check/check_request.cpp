@@ -24,9 +24,9 @@ CheckOutcome RunCheckRequest(const CheckRequest& request, std::string_view displ
         return *message;
 
     const auto& texts = request.optionTexts;
-    const OptionsOutcome options = ReadCheckOptions(
-        request.resistors, request.capacitors, {texts[0], texts[1], texts[2], texts[3], texts[4]},
-        request.optionSeparator);
+    const OptionsOutcome options =
+        ReadCheckOptions(request.resistors, request.capacitors,
+                         {texts[0], texts[1], texts[2], texts[3]}, request.optionSeparator);
     if (const auto* message = std::get_if<std::string>(&options))
         return *message;
 

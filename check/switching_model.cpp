@@ -23,6 +23,9 @@ constexpr double kEdgeShare = 0.99;
 // smaller.
 constexpr double kReferenceSpeedUp = 1e-4;
 
+// A segment's grid of times grows geometrically: a few dozen points reach 200 time constants.
+constexpr std::size_t kLongestGrid = 4096;
+
 // The parts around one half-period, by what they do in it.
 struct Roles {
     double rOffCollector;  // recovers the cut-off collector
@@ -654,6 +657,10 @@ HalfEnd HalfPeriodSolver::Solve(bool followSwitch) {
             double x = previous + std::max(shortest / 16, 0.3 * (previous - segmentStart));
             if (previous < dip && dip < x)
                 x = dip;
+            // A step lost in the rounding of the time makes no progress (a segment that starts
+            // far out with a tiny time constant).
+            if (!(x > previous) || grid.size() >= kLongestGrid)
+                break;
             const double holdsNow = holds(x, &y);
             if (holdsNow < 0) {
                 tMode = Root([&](double v) { return -holds(v, &y); }, previous, x, -holdsPrevious,
@@ -1038,7 +1045,6 @@ ToleranceCorners OperateOverTolerances(const TransistorParameters& transistor,
         ++range.corners;
         if (op.verdict != AstableVerdict::Oscillates) {
             ++range.notOscillating;
-            range.saturatedEverywhere = false;
             return op;
         }
         if (op.outputHz < range.outputHzMin) {
