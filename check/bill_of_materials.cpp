@@ -108,10 +108,10 @@ BomInputs BomInputsOf(const DesignCheck& check) {
     in.capacitorSeries = check.options.capacitors;
     in.resistorTolerancePercent = check.options.resistorTolerancePercent;
     in.capacitorTolerancePercent = check.options.capacitorTolerancePercent;
-    in.halfPeriodS = check.nominal.halfPeriodS;
+    in.halfPeriodS = Oscillates(check.nominal) ? check.nominal.periodS / 2 : 0.0;
     in.transistor = check.options.transistorPart;
     in.gain = check.inputs.Gain;
-    in.cutoffHz = static_cast<double>(check.design.CutoffFrequency) * 1e3;
+    in.cutoffHz = check.advisedCutoffHz;
     in.diodePlace = check.options.diode;
     in.diode = parts::ProtectionDiodePart().name;
     return in;

@@ -27,9 +27,9 @@ CheckOutcome RunCheckRequest(const CheckRequest& request, std::string_view displ
         return *message;
 
     const auto& texts = request.optionTexts;
-    const OptionsOutcome options = ReadCheckOptions(
-        request.resistors, request.capacitors, {texts[0], texts[1], texts[2], texts[3], texts[4]},
-        request.optionSeparator);
+    const OptionsOutcome options =
+        ReadCheckOptions(request.resistors, request.capacitors,
+                         {texts[0], texts[1], texts[2], texts[3]}, request.optionSeparator);
     if (const auto* message = std::get_if<std::string>(&options))
         return *message;
 
@@ -41,6 +41,7 @@ CheckOutcome RunCheckRequest(const CheckRequest& request, std::string_view displ
             return *message;
         part = std::get<LibraryTransistor>(std::move(found));
         chosen.transistorPart = part->part->name;
+        chosen.transistor = part->model;
     }
     chosen.diode = request.diode;
 

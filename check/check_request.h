@@ -6,7 +6,7 @@
 // One check from texts, as the window and the command line both make it:
 //
 //   four field texts --ValidateDesignInputs--> DesignInputs ┐
-//   series + five option texts --ReadCheckOptions--> options ┴--RunDesignCheck--> DesignCheck
+//   series + four option texts --ReadCheckOptions--> options ┴--RunDesignCheck--> DesignCheck
 //
 // The first message on the way ends it: a field's, then an option's, then the design's own.
 

@@ -3,10 +3,9 @@
 
 #include "check/check_simulation.h"
 
-#include "parts/parts_library.h"
+#include "check/protection_diode.h"
 
 #include <cmath>
-#include <stdexcept>
 #include <utility>
 
 namespace quellarin {
@@ -15,46 +14,49 @@ namespace {
 // A 10–90 % edge of an exponential takes ln 9 ≈ 2.2 time constants.
 const double kTenToNinetyTimeConstants = std::log(9.0);
 
-CircuitParts SimulatedCircuitParts(const DesignCheck& check, SimulatedParts parts) {
+AstableParts SimulatedCircuitParts(const DesignCheck& check, SimulatedParts parts) {
+    const double supplyV = check.design.SupplyVoltage;
     if (parts == SimulatedParts::Ideal)
-        return {check.r1.ideal, check.r2.ideal, check.c.ideal};
-    return {check.r1.value.ToDouble(), check.r2.value.ToDouble(), check.c.value.ToDouble()};
+        return SymmetricParts(supplyV, check.r1.ideal, check.r2.ideal, check.c.ideal);
+    return SymmetricParts(supplyV, check.r1.value.ToDouble(), check.r2.value.ToDouble(),
+                          check.c.value.ToDouble());
+}
+
+// The check's own transistor, unless another is chosen: a model, or a cut-off frequency of its
+// own; the generic transistor is fitted anew to ideal parts' current.
+bool ChecksOwnTransistor(const DesignCheck& check, const SimulationChoice& choice) {
+    return !choice.transistor && CutoffOf(choice) == CutoffChoice::Advised &&
+           (check.transistor.kind == CheckedTransistor::Kind::Model ||
+            choice.parts == SimulatedParts::Standard);
+}
+
+CheckedTransistor SimulatedTransistor(const DesignCheck& check, const SimulationChoice& choice,
+                                      const AstableParts& parts) {
+    if (choice.transistor)
+        return ModelCheckedTransistor(*choice.transistor);
+    if (ChecksOwnTransistor(check, choice))
+        return check.transistor;
+    const CutoffChoice cutoff = CutoffOf(choice);
+    const double hertz = cutoff == CutoffChoice::Given    ? *choice.cutoffHz
+                         : cutoff == CutoffChoice::Needed ? NeededCutoffHz(check)
+                                                          : check.advisedCutoffHz;
+    return GenericCheckedTransistor(check.inputs.Gain, hertz,
+                                    CutoffFitCollectorA(check, parts.r1Ohm),
+                                    CutoffFitCollectorV(check));
 }
 
 }  // namespace
 
-std::string_view ProtectionDiodeName(sim::ProtectionDiode diode) {
-    switch (diode) {
-        case sim::ProtectionDiode::Emitter:
-            return "emitter";
-        case sim::ProtectionDiode::Base:
-            return "base";
-        case sim::ProtectionDiode::None:
-            break;
-    }
-    return "none";
-}
-
-std::optional<sim::ProtectionDiode> ProtectionDiodeByName(std::string_view name) {
-    for (const auto diode :
-         {sim::ProtectionDiode::None, sim::ProtectionDiode::Emitter, sim::ProtectionDiode::Base}) {
-        if (name == ProtectionDiodeName(diode))
-            return diode;
-    }
-    return std::nullopt;
-}
-
-sim::DiodeModel ProtectionDiodeModel() {
-    auto model = parts::DiodeModelOf(parts::ProtectionDiodePart());
-    // The library's own file, read by its tests: a failure here is the build's.
-    if (auto* message = std::get_if<std::string>(&model))
-        throw std::logic_error("the library's diode does not read: " + *message);
-    return std::get<sim::DiodeModel>(std::move(model));
+CutoffChoice CutoffOf(const SimulationChoice& choice) {
+    if (choice.cutoffHz)
+        return CutoffChoice::Given;
+    return choice.neededCutoff ? CutoffChoice::Needed : CutoffChoice::Advised;
 }
 
 bool SimulationRan(sim::SimulationStatus status) {
     return status == sim::SimulationStatus::Measured ||
-           status == sim::SimulationStatus::NotMeasured;
+           status == sim::SimulationStatus::NotMeasured ||
+           status == sim::SimulationStatus::NotSwitching;
 }
 
 std::string_view SimulationStatusName(const CheckSimulation& simulation) {
@@ -65,6 +67,8 @@ std::string_view SimulationStatusName(const CheckSimulation& simulation) {
             return "measured";
         case sim::SimulationStatus::NotMeasured:
             return "not_measured";
+        case sim::SimulationStatus::NotSwitching:
+            return "not_switching";
         case sim::SimulationStatus::Refused:
             return "refused";
         case sim::SimulationStatus::Cancelled:
@@ -75,48 +79,49 @@ std::string_view SimulationStatusName(const CheckSimulation& simulation) {
     return "failed";
 }
 
-double NeededCutoffHz(const DesignCheck& check) {
-    return static_cast<double>(check.design.CutoffFrequency) * 1e3;
-}
-
 CheckSimulation PrepareSimulation(const DesignCheck& check, const SimulationChoice& choice) {
     CheckSimulation simulation;
     simulation.choice = choice;
-    // The check's library part, unless the user's own model is chosen for the simulation.
-    if (!simulation.choice.transistor && !check.options.transistorPart.empty()) {
-        if (const parts::Part* part = parts::FindPart(check.options.transistorPart)) {
-            auto model = parts::TransistorModelOf(*part);
-            if (auto* read = std::get_if<sim::TransistorModel>(&model))
-                simulation.choice.transistor = std::move(*read);
-        }
-    }
-    const CircuitParts parts = SimulatedCircuitParts(check, choice.parts);
-    const std::optional<sim::TransistorModel>& transistor = simulation.choice.transistor;
-    simulation.gain = transistor ? sim::ModelParameterValue(*transistor, "BF", kSpiceDefaultGain)
-                                 : static_cast<double>(check.inputs.Gain);
-    // Operate takes the gain as the design's single; a model's BF is rounded to one too, which
-    // moves the prediction by less than a millionth.
+    const AstableParts parts = SimulatedCircuitParts(check, choice.parts);
+    simulation.transistor = SimulatedTransistor(check, choice, parts);
+    simulation.gain = simulation.transistor.parameters.BF;
     if (!(std::isfinite(simulation.gain) && simulation.gain > 0)) {
-        simulation.refusal = "Моделирование невозможно: у модели «" + transistor->name +
+        simulation.refusal = "Моделирование невозможно: у модели «" +
+                             simulation.transistor.model.name +
                              "» коэффициент усиления BF не положительное число.";
         return simulation;
     }
-    simulation.predicted = Operate(static_cast<float>(simulation.gain), check.design.SupplyVoltage,
-                                   check.options.baseEmitterV, parts);
-    simulation.predictedFallS = kTenToNinetyTimeConstants * parts.r1Ohm * parts.cFarad;
+    simulation.predicted =
+        ChecksOwnTransistor(check, choice) && choice.parts == SimulatedParts::Standard
+            ? check.nominal
+            : OperateAstable(
+                  WithProtectionDiode(simulation.transistor.parameters, check.options.diode),
+                  parts);
+    simulation.predictedFallS = kTenToNinetyTimeConstants * parts.r4Ohm * parts.c2Farad;
 
     sim::CircuitValues& circuit = simulation.circuit;
-    circuit.supplyVoltage = check.design.SupplyVoltage;
+    circuit.supplyVoltage = parts.supplyV;
     circuit.collectorResistance = parts.r1Ohm;
     circuit.baseResistance = parts.r2Ohm;
-    circuit.capacitance = parts.cFarad;
+    circuit.capacitance = parts.c1Farad;
     circuit.gain = check.inputs.Gain;
-    circuit.cutoffFrequency = choice.cutoffHz.value_or(NeededCutoffHz(check));
-    circuit.transistor = simulation.choice.transistor;
     circuit.diode = check.options.diode;
     if (circuit.diode != sim::ProtectionDiode::None)
         circuit.diodeModel = ProtectionDiodeModel();
-    circuit.expectedPeriod = 2.0 * simulation.predicted.halfPeriodS;
+    const CheckedTransistor& transistor = simulation.transistor;
+    if (transistor.kind == CheckedTransistor::Kind::Model) {
+        circuit.transistor = transistor.model;
+    } else {
+        circuit.cutoffFrequency = transistor.cutoffHz;
+        circuit.cutoffCurrent = transistor.fitCollectorA;
+        circuit.capacitanceScale = transistor.capacitanceScale;
+        circuit.transitTime = transistor.parameters.TF;
+    }
+    // A circuit the prediction finds not oscillating is run on the time scale of the saturated
+    // textbook half-period, R2·C·ln 2 and more.
+    circuit.expectedPeriod = Oscillates(simulation.predicted)
+                                 ? simulation.predicted.periodS
+                                 : 2.0 * std::log(2.0) * parts.r2Ohm * parts.c1Farad;
     return simulation;
 }
 

@@ -23,6 +23,9 @@ constexpr double kEdgeShare = 0.99;
 // smaller.
 constexpr double kReferenceSpeedUp = 1e-4;
 
+// A segment's grid of times grows geometrically: a few dozen points reach 200 time constants.
+constexpr std::size_t kLongestGrid = 4096;
+
 // The parts around one half-period, by what they do in it.
 struct Roles {
     double rOffCollector;  // recovers the cut-off collector
@@ -677,6 +680,10 @@ HalfEnd HalfPeriodSolver::Solve(bool followSwitch) {
             double x = previous + std::max(shortest / 16, 0.3 * (previous - segmentStart));
             if (previous < dip && dip < x)
                 x = dip;
+            // A step lost in the rounding of the time makes no progress (a segment that starts
+            // far out with a tiny time constant).
+            if (!(x > previous) || grid.size() >= kLongestGrid)
+                break;
             const double holdsNow = holds(x, &y);
             if (holdsNow < 0) {
                 tMode = Root([&](double v) { return -holds(v, &y); }, previous, x, -holdsPrevious,
@@ -810,13 +817,21 @@ HalfEnd HalfPeriodSolver::Solve(bool followSwitch) {
                               : BaseEmitterVoltage(t_, s0.collectorA, std::max(s0.collector, 0.05));
         const double timing = s0.collector - a0;
         const double recovery = offCollector - vbnEnd_;
-        const SwitchTransient real = FollowSwitch(t_, u_, r, a0, b0, timing, recovery, lead);
-        TransistorParameters fast = t_;
+        // The switch is followed in the transistors' own junctions: a series protection diode's
+        // forward drop comes off the base voltages, and the transistor is followed without it.
+        TransistorParameters bare = t_;
+        bare.seriesDiode = SeriesDiode::None;
+        const double switchingA = std::isfinite(current) ? current : s0.collectorA;
+        const double a0j = a0 - SeriesDiodeDrop(t_, switchingA / t_.BF, switchingA);
+        const double b0j = b0 - SeriesDiodeDrop(t_, s0.base, s0.base + s0.collectorA);
+        const SwitchTransient real = FollowSwitch(bare, u_, r, a0j, b0j, timing, recovery, lead);
+        TransistorParameters fast = bare;
         fast.TF *= kReferenceSpeedUp;
         fast.TR *= kReferenceSpeedUp;
         fast.CJE *= kReferenceSpeedUp;
         fast.CJC *= kReferenceSpeedUp;
-        const SwitchTransient reference = FollowSwitch(fast, u_, r, a0, b0, timing, recovery, lead);
+        const SwitchTransient reference =
+            FollowSwitch(fast, u_, r, a0j, b0j, timing, recovery, lead);
         h.switchDelayS = real.durationS - reference.durationS;
     }
     return end;
@@ -1061,7 +1076,6 @@ ToleranceCorners OperateOverTolerances(const TransistorParameters& transistor,
         ++range.corners;
         if (op.verdict != AstableVerdict::Oscillates) {
             ++range.notOscillating;
-            range.saturatedEverywhere = false;
             return op;
         }
         if (op.outputHz < range.outputHzMin) {

@@ -4,6 +4,7 @@
 #include "check_app/check_settings.h"
 
 #include "check/check_simulation.h"
+#include "check/protection_diode.h"
 #include "generated/build_config.h"
 
 #include <QSettings>

@@ -6,6 +6,7 @@
 #include "calc/field_captions.h"
 #include "check/check_request.h"
 #include "check/check_simulation.h"
+#include "check/protection_diode.h"
 #include "check/separator.h"
 #include "check/transistor_choice.h"
 #include "check_app/bom_panel.h"
@@ -72,7 +73,7 @@ QString Marked(std::string_view caption, std::u16string_view letters) {
 const std::array<std::u16string_view, 4> kFieldMnemonics = {u"Значения", u"Токи", u"Выходное",
                                                             u"Частота"};
 const std::array<std::u16string_view, kNumericOptionCount> kOptionMnemonics = {
-    u"апас", u"база", u"Допуск", u"енсаторов", u"устимое"};
+    u"апас", u"Допуск", u"енсаторов", u"устимое"};
 
 std::string RegionalSeparator() {
     return QLocale::system().decimalPoint().toStdString();

@@ -182,7 +182,16 @@ QWidget* SimulationPanel::BuildChoice() {
     cutoffCaption->setBuddy(cutoff_);
     left->addWidget(cutoffCaption, 2, 0);
     left->addWidget(cutoff_, 2, 1);
-    left->setRowStretch(3, 1);
+    neededCutoff_ = new QCheckBox(QStringLiteral("&Нужная по расчёту: проверить, хватит ли её"));
+    neededCutoff_->setObjectName(QStringLiteral("neededCutoff"));
+    neededCutoff_->setToolTip(
+        QStringLiteral("Моделировать транзистор с граничной частотой, которая нужна по расчёту, "
+                       "вместо рекомендуемой"));
+    auto* neededRow = new QHBoxLayout;
+    neededRow->addSpacing(indent);
+    neededRow->addWidget(neededCutoff_);
+    left->addLayout(neededRow, 3, 0, 1, 2);
+    left->setRowStretch(4, 1);
     left->setColumnStretch(1, 1);
 
     // The user's own transistor.
@@ -226,6 +235,10 @@ QWidget* SimulationPanel::BuildChoice() {
     connect(idealParts_, &QCheckBox::toggled, this, &SimulationPanel::ChoiceChanged);
     connect(generic_, &QRadioButton::toggled, this, &SimulationPanel::ChoiceChanged);
     connect(cutoff_, &QLineEdit::textChanged, this, &SimulationPanel::ChoiceChanged);
+    connect(neededCutoff_, &QCheckBox::toggled, this, [this](bool needed) {
+        cutoff_->setEnabled(!needed);
+        ChoiceChanged();
+    });
     connect(model_, &QPlainTextEdit::textChanged, this, &SimulationPanel::ModelTextChanged);
     return box;
 }
@@ -278,6 +291,7 @@ void SimulationPanel::Apply(const CommandLine& line) {
     idealParts_->setChecked(line.idealParts);
     if (line.cutoffText)
         cutoff_->setText(QString::fromStdString(*line.cutoffText));
+    neededCutoff_->setChecked(line.neededCutoff);
     if (line.modelFile)
         LoadModel(*line.modelFile, QString::fromStdString(*line.modelFile));
 }
@@ -307,6 +321,10 @@ std::variant<SimulationChoice, std::string> SimulationPanel::Choice() const {
         if (auto* message = std::get_if<std::string>(&parsed))
             return std::move(*message);
         choice.transistor = std::get<sim::TransistorModel>(std::move(parsed));
+        return choice;
+    }
+    if (neededCutoff_->isChecked()) {
+        choice.neededCutoff = true;
         return choice;
     }
     auto cutoff = ReadCutoffFrequency(cutoff_->text().toStdString(), separator_);
@@ -340,10 +358,15 @@ void SimulationPanel::ChoiceChanged() {
 void SimulationPanel::SetCheck(const std::optional<DesignCheck>& check) {
     check_ = check;
     if (check_) {
-        cutoff_->setPlaceholderText(QStringLiteral("нужная по расчёту: ") +
-                                    FromUtf8(check_->idealTexts[0]));
+        cutoff_->setPlaceholderText(
+            QStringLiteral("рекомендуемая: ") +
+            FromUtf8(FormatQuantity(check_->advisedCutoffHz, Unit::Hertz, separator_)));
+        neededCutoff_->setText(
+            QStringLiteral("&Нужная по расчёту (%1 кГц): проверить, хватит ли её")
+                .arg(FromUtf8(check_->idealTexts[0])));
     } else {
         cutoff_->setPlaceholderText(QString());
+        neededCutoff_->setText(QStringLiteral("&Нужная по расчёту: проверить, хватит ли её"));
     }
     Reset();
 }

@@ -5,6 +5,7 @@
 
 #include "check/bill_of_materials.h"
 #include "check/check_json.h"
+#include "check/protection_diode.h"
 #include "check/separator.h"
 #include "check/transistor_choice.h"
 #include "generated/build_config.h"
@@ -66,6 +67,7 @@ std::optional<std::string> ReadOption(std::span<const std::string> args, std::si
                  : name == "version"          ? &line.version
                  : name == "simulate"         ? &line.simulate
                  : name == "ideal-parts"      ? &line.idealParts
+                 : name == "needed-ft"        ? &line.neededCutoff
                  : name == "bom"              ? &line.bom
                  : name == "list-transistors" ? &line.listTransistors
                                               : nullptr;
@@ -175,8 +177,12 @@ std::variant<CommandLine, std::string> ParseCommandLine(std::span<const std::str
         return "для --json нужен файл отчёта или четыре числа";
     if (line.bom && count == 0)
         return "для --bom нужен файл отчёта или четыре числа";
-    if (line.json && !line.simulate && (line.idealParts || line.cutoffText || line.modelFile))
-        return "параметры --ideal-parts, --ft и --model действуют только вместе с --simulate";
+    if (line.json && !line.simulate &&
+        (line.idealParts || line.cutoffText || line.neededCutoff || line.modelFile))
+        return "параметры --ideal-parts, --ft, --needed-ft и --model действуют только вместе с "
+               "--simulate";
+    if (line.cutoffText && line.neededCutoff)
+        return "параметры --ft и --needed-ft задают граничную частоту оба; нужен один";
     return line;
 }
 
@@ -248,6 +254,7 @@ std::variant<SimulationChoice, std::string> SimulationChoiceFromCommandLine(
             return std::move(*message);
         choice.cutoffHz = std::get<std::optional<double>>(cutoff);
     }
+    choice.neededCutoff = line.neededCutoff;
     if (line.modelFile) {
         auto model = sim::ReadTransistorModelFile(*line.modelFile, *line.modelFile);
         if (auto* message = std::get_if<std::string>(&model))
@@ -286,10 +293,12 @@ std::string HelpText(std::string_view regional) {
         "                        смоделировать сразу после открытия окна\n"
         "  --ideal-parts         моделировать с идеальными значениями вместо\n"
         "                        стандартных номиналов\n"
-        "  --ft=КГЦ              граничная частота транзисторов для моделирования\n"
-        "                        (по умолчанию — нужная по расчёту)\n"
+        "  --ft=КГЦ              граничная частота обобщённого транзистора для\n"
+        "                        моделирования (по умолчанию — рекомендуемая проверкой)\n"
+        "  --needed-ft           моделировать с граничной частотой, нужной по расчёту:\n"
+        "                        проверка, хватит ли этого минимума\n"
         "  --model=ФАЙЛ          свой транзистор: файл с моделью .model ... PNP\n"
-        "  --transistor=ИМЯ      транзистор из библиотеки (BC557B, 2N3906...): прогноз,\n"
+        "  --transistor=ИМЯ      транзистор из библиотеки (BC557B, BC327...): прогноз,\n"
         "                        допуски и моделирование с его моделью\n"
         "  --list-transistors    перечислить транзисторы библиотеки (с четырьмя числами —\n"
         "                        их усиление и fгр при токе схемы) и выйти\n"
@@ -298,7 +307,6 @@ std::string HelpText(std::string_view regional) {
         "  --bom                 вывести перечень элементов в формате CSV и выйти\n";
     const std::array<std::string_view, kNumericOptionCount> lines = {
         "  --margin=ЧИСЛО        запас насыщения: R2 не больше h21э·R1/запас (",
-        "  --ube=В               напряжение база–эмиттер открытого транзистора (",
         "  --r-tolerance=%       допуск резисторов (",
         "  --c-tolerance=%       допуск конденсаторов (",
         "  --reverse-limit=В     допустимое обратное напряжение база–эмиттер (",
@@ -315,11 +323,12 @@ std::string HelpText(std::string_view regional) {
         "»); числа,\n"
         "которые читаются только с другим из «,» и «.», читаются с ним.\n"
         "\n"
-        "Код возврата: 0 — проверка выполнена (с --simulate — и моделирование);\n"
-        "1 — данные не прошли проверку (сообщение выводится в стандартный поток\n"
-        "ошибок); 2 — неверный вызов; 3 — проверка выполнена, а моделирование нет\n"
-        "(нет ngspice, он завершился с ошибкой или не успел; JSON выводится, причина —\n"
-        "и в потоке ошибок).\n"
+        "Код возврата: 0 — проверка выполнена (с --simulate — и моделирование, и схема\n"
+        "генерирует); 1 — данные не прошли проверку (сообщение выводится в стандартный\n"
+        "поток ошибок); 2 — неверный вызов; 3 — проверка выполнена, а моделирование нет\n"
+        "(нет ngspice, он завершился с ошибкой или не успел); 4 — схема смоделирована и\n"
+        "не генерирует или не переключается. При 3 и 4 JSON выводится, причина — и в\n"
+        "потоке ошибок.\n"
         "Описание ключей JSON: man quellarin-check.\n";
     return text;
 }
@@ -395,9 +404,9 @@ int RunCommandLine(std::span<const std::string> args, std::string_view regional,
         err << kProgram << ": не удалось вывести результат\n";
         return kExitRefused;
     }
-    if (simulation && !SimulationRan(simulation->result.status)) {
+    if (simulation && simulation->result.status != sim::SimulationStatus::Measured) {
         err << simulation->result.message << "\n";
-        return kExitNotSimulated;
+        return SimulationRan(simulation->result.status) ? kExitNotSwitching : kExitNotSimulated;
     }
     return kExitChecked;
 }

@@ -15,10 +15,12 @@
 //
 // With --simulate the JSON adds the simulation of the checked circuit in ngspice ("simulated").
 //
-// Exit status: 0 the check was made (or help/version shown) and, with --simulate, simulated; 1
-// the inputs were refused (the message on `err`); 2 bad usage (a short usage on `err`); 3 the
-// check was made but the simulation could not be (ngspice is missing, failed or ran out of time,
-// or the circuit cannot be simulated): the JSON is still printed, the message is also on `err`.
+// Exit status: 0 the check was made (or help/version shown) and, with --simulate, the circuit
+// simulated and found oscillating; 1 the inputs were refused (the message on `err`); 2 bad usage
+// (a short usage on `err`); 3 the check was made but the simulation could not be (ngspice is
+// missing, failed or ran out of time, or the circuit cannot be simulated); 4 the circuit was
+// simulated and does not oscillate or does not switch. With 3 and 4 the JSON is still printed and
+// the message is also on `err`.
 
 #include "check/check_request.h"
 #include "check/check_simulation.h"
@@ -39,6 +41,7 @@ inline constexpr int kExitChecked = 0;
 inline constexpr int kExitRefused = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitNotSimulated = 3;
+inline constexpr int kExitNotSwitching = 4;
 
 struct CommandLine {
     bool json = false;
@@ -51,6 +54,7 @@ struct CommandLine {
     bool simulate = false;
     bool idealParts = false;
     std::optional<std::string> cutoffText;      // --ft, kHz
+    bool neededCutoff = false;                  // --needed-ft
     std::optional<std::string> modelFile;       // --model
     std::optional<std::string> transistor;      // --transistor, a library part's name
     std::optional<sim::ProtectionDiode> diode;  // --diode
@@ -78,8 +82,8 @@ std::string HelpText(std::string_view regional);
 std::string VersionText();
 
 // The simulation's choice that the options make: --ideal-parts, --ft (read with the regional
-// separator, or the other one) and --model (the file read and parsed). Returns the message of
-// the first that is refused.
+// separator, or the other one), --needed-ft and --model (the file read and parsed). Returns the
+// message of the first that is refused.
 std::variant<SimulationChoice, std::string> SimulationChoiceFromCommandLine(
     const CommandLine& commandLine, std::string_view regional);
 

@@ -30,6 +30,11 @@ constexpr double kGminShareOfBaseConductance = 1e-6;
 // seconds whatever the period, and a 0.0001 Hz design needed 150,000 steps instead of 20,000.
 constexpr double kCurrentTolerance = 1e-20;
 
+// The same for charge: ngspice's default CHGTOL (1e-14 C) is a hundredth of what a 1 pF
+// capacitor moves at 1 V, and its step control let small-capacitor designs settle into wrong
+// states (a 1.2 pF design ran at half its frequency; with 1e-20 C within 1 % of the prediction).
+constexpr double kChargeTolerance = 1e-20;
+
 // The transit time that ngspice can still follow within one run. Runs of the example designs with
 // TF from 1e-5 to 1e-11 of the period gave the same frequency within 0.5 %: at that scale a faster
 // transistor changes nothing. Far down the period, ngspice's smallest step (about 1e-12 of the
@@ -52,6 +57,11 @@ double Rounded(double value) {
     return ReadPlainNumber(SpiceNumber(value, 6)).value_or(value);
 }
 
+// A value as the netlist prints it, to nine significant digits.
+double Rounded9(double value) {
+    return ReadPlainNumber(Value(value)).value_or(value);
+}
+
 bool Positive(double value) {
     return std::isfinite(value) && value > 0;
 }
@@ -59,7 +69,13 @@ bool Positive(double value) {
 double ModelTransitTime(const CircuitValues& values) {
     if (values.transistor)
         return ModelParameterValue(*values.transistor, "TF", 0);
+    if (values.cutoffCurrent > 0)
+        return values.transitTime;
     return 1 / (2 * std::numbers::pi * values.cutoffFrequency);
+}
+
+double GenericScale(const CircuitValues& values) {
+    return values.cutoffCurrent > 0 ? values.capacitanceScale : 1.0;
 }
 
 // "+ " lines of parameters, about eighty characters each.
@@ -189,15 +205,35 @@ std::string BuildNetlist(const CircuitValues& values, const SimulationPlan& plan
         }
         if (plan.transitTimeRaised && !transitTimeGiven)
             parameters.push_back("TF=" + SpiceNumber(plan.transitTime));
+    } else if (values.cutoffCurrent > 0) {
+        n += "* Обобщённый маломощный p-n-p транзистор: BF = h21э. Без эффекта Эрли (VAF не\n";
+        n += "* задан): усиление равно h21э при любом напряжении на коллекторе.\n";
+        n += "* Граничная частота fгр = " + Value(values.cutoffFrequency) +
+             " Гц при токе коллектора " + Value(values.cutoffCurrent) + " А: на ней\n";
+        n += "* усиление тока базы падает до 1, как его измеряет анализ AC. ";
+        if (values.capacitanceScale == 1) {
+            n += "Ёмкости переходов\n";
+            n += "* маломощного транзистора (CJE 4.5 пФ, CJC 3.5 пФ) сохранены, время пролёта TF\n";
+            n += "* дополняет их до fгр.\n";
+        } else {
+            n += "Ёмкости переходов\n";
+            n += "* маломощного транзистора (CJE 4.5 пФ, CJC 3.5 пФ) уменьшены в " +
+                 SpiceNumber(1 / values.capacitanceScale, 3) + " раза: с ними\n";
+            n += "* транзистор не достиг бы fгр при этом токе; их заряд занимает половину\n";
+            n += "* 1/(2*pi*fгр), время пролёта TF - остальное.\n";
+        }
+        for (const ModelParameter& parameter :
+             GenericTransistorModel(values.gain, values.capacitanceScale, plan.transitTime)
+                 .parameters)
+            parameters.push_back(parameter.name + "=" + SpiceNumber(parameter.value));
     } else {
         n += "* Обобщённый маломощный p-n-p транзистор: BF = h21э, время пролёта\n";
         n += "* TF = 1/(2*pi*fгр) при граничной частоте fгр = " + Value(values.cutoffFrequency) +
              " Гц. Без эффекта Эрли (VAF не задан):\n";
         n += "* усиление равно h21э при любом напряжении на коллекторе.\n";
-        parameters = {"IS=" + Value(kGenericSaturationCurrent), "BF=" + Value(values.gain),
-                      "CJE=" + Value(kGenericEmitterCapacitance),
-                      "CJC=" + Value(kGenericCollectorCapacitance),
-                      "TF=" + Value(plan.transitTime)};
+        for (const ModelParameter& parameter :
+             GenericTransistorModel(values.gain, 1, plan.transitTime).parameters)
+            parameters.push_back(parameter.name + "=" + SpiceNumber(parameter.value));
     }
     if (plan.transitTimeRaised) {
         n += "* TF поднято до " + Value(plan.transitTime) +
@@ -228,9 +264,9 @@ std::string BuildNetlist(const CircuitValues& values, const SimulationPlan& plan
     n += "* длиннее 1/" + std::to_string(kStepsPerPeriod) +
          " периода. Метод Гира не даёт ложных колебаний метода трапеций\n";
     n += "* на пологих участках; GMIN - не больше миллионной доли проводимости R2, ABSTOL так\n";
-    n += "* мал, чтобы шаг не зависел от масштаба токов.\n";
+    n += "* мал, чтобы шаг не зависел от масштаба токов, а CHGTOL - от масштаба зарядов.\n";
     n += ".options method=gear gmin=" + Value(plan.gmin) + " abstol=" + Value(kCurrentTolerance) +
-         "\n";
+         " chgtol=" + Value(kChargeTolerance) + "\n";
     n += ".tran " + Value(plan.maxStep) + " " + Value(plan.stopTime) + " 0 " + Value(plan.maxStep) +
          " uic\n";
     n += "*\n";
@@ -253,7 +289,17 @@ double JunctionCapacitance(const CircuitValues& values) {
     if (values.transistor)
         return ModelParameterValue(*values.transistor, "CJE", 0) +
                ModelParameterValue(*values.transistor, "CJC", 0);
-    return kGenericEmitterCapacitance + kGenericCollectorCapacitance;
+    return (kGenericEmitterCapacitance + kGenericCollectorCapacitance) * GenericScale(values);
+}
+
+TransistorModel GenericTransistorModel(double gain, double capacitanceScale, double transitTime) {
+    return {"QPNP",
+            {{"IS", Rounded9(kGenericSaturationCurrent)},
+             {"BF", Rounded9(gain)},
+             {"CJE", Rounded9(kGenericEmitterCapacitance * capacitanceScale)},
+             {"CJC", Rounded9(kGenericCollectorCapacitance * capacitanceScale)},
+             {"TF", Rounded9(transitTime)}},
+            {}};
 }
 
 }  // namespace quellarin::sim

@@ -39,6 +39,13 @@ struct CircuitValues {
     // The user's own transistor replaces the generic one, gain and cut-off frequency included.
     std::optional<TransistorModel> transistor;
     double expectedPeriod;  // s, the period the caller predicts for the output
+    // How the generic transistor reaches fгр: the collector current at which an AC run measures
+    // fгр (A), its junction capacitances CJE and CJC scaled by capacitanceScale where they alone
+    // would hold it below fгр, and its transit time TF (s) for the rest. Without a current (0)
+    // TF = 1/(2π·fгр) and the capacitances are whole, which keeps fгр only at large currents.
+    double cutoffCurrent = 0;
+    double capacitanceScale = 1;
+    double transitTime = 0;
     ProtectionDiode diode = ProtectionDiode::None;
     DiodeModel diodeModel;  // the protection diode's, when there is one
 };
@@ -70,5 +77,10 @@ std::string BuildNetlist(const CircuitValues& values, const SimulationPlan& plan
 // CJE + CJC of the transistor the netlist uses, F: a coupling capacitor not much larger than
 // this leaves the timing to the transistors.
 double JunctionCapacitance(const CircuitValues& values);
+
+// The generic small-signal p-n-p transistor as the netlist writes it ("QPNP"): IS 1e-14 A,
+// BF = gain, CJE 4.5 pF and CJC 3.5 pF times capacitanceScale, TF = transitTime; each number to
+// nine significant digits, as the netlist prints it.
+TransistorModel GenericTransistorModel(double gain, double capacitanceScale, double transitTime);
 
 }  // namespace quellarin::sim

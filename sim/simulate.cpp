@@ -176,6 +176,13 @@ SimulationResult Run(const SimulationRequest& request) {
         return result;
     }
     const OutputMeasurements& m = std::get<OutputMeasurements>(measured);
+    if (std::optional<std::string> why =
+            NotSwitching(m, request.circuit.supplyVoltage, separator)) {
+        result.status = SimulationStatus::NotSwitching;
+        result.message = std::move(*why) + SmallCapacitanceHint(request.circuit, separator);
+        result.chart = ChartPoints(waveform, waveform.time.front(), waveform.time.back());
+        return result;
+    }
     result.status = SimulationStatus::Measured;
     result.measurements = m;
     // The last few periods, with a little of the next one so that the final edge shows whole.

@@ -363,4 +363,13 @@ double ModelParameterValue(const TransistorModel& model, std::string_view name, 
     return otherwise;
 }
 
+std::string ModelStatement(const TransistorModel& model) {
+    std::string text = ".model " + model.name + " PNP(";
+    for (std::size_t i = 0; i < model.parameters.size(); ++i) {
+        const ModelParameter& parameter = model.parameters[i];
+        text += (i == 0 ? "" : " ") + parameter.name + "=" + SpiceNumber(parameter.value);
+    }
+    return text + ")";
+}
+
 }  // namespace quellarin::sim

@@ -62,4 +62,8 @@ std::string DescribeModelChoice(const TransistorModel& model);
 // The value of a parameter (name in any case), or `otherwise` when the model does not give it.
 double ModelParameterValue(const TransistorModel& model, std::string_view name, double otherwise);
 
+// The model as one ngspice statement, ".model NAME PNP(IS=1e-14 BF=25 ...)", its numbers the
+// shortest that read back as the same values: what anyone can paste to simulate the same part.
+std::string ModelStatement(const TransistorModel& model);
+
 }  // namespace quellarin::sim

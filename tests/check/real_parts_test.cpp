@@ -1,18 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Quellarin project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The prediction with real transistors from the library and with the protection diode in series
-// with each emitter or base, each against ngspice running the same models and the same diode.
+// The check with real transistors from the library and with the protection diode in series
+// with each emitter or base: its prediction against ngspice running the same models, the same
+// diode and the same parts.
 
+#include "check/check_request.h"
 #include "check/check_simulation.h"
-#include "check/switching_model.h"
-#include "check/transistor_choice.h"
-#include "check/transistor_physics.h"
-#include "tests/support/astable_simulation.h"
+#include "check/protection_diode.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -30,36 +28,36 @@ void PrintTo(const RealPartCase& c, std::ostream* os) {
 
 class RealPart : public ::testing::TestWithParam<RealPartCase> {};
 
-// The mid example's circuit (9 V, R1 = R4 = 1,6 kΩ, R2 = R3 = 39 kΩ, C1 = C2 = 3,9 nF): the output
-// frequency within ±3 % of ngspice, and the reverse voltage of the cut-off base within 3 %.
+// The mid example (h21э 25, 8 mA, 7 V, 10 kHz): the output frequency within ±3 % of ngspice and
+// the cut-off base's reverse voltage within 6 % (the diode's own capacitance, which the
+// prediction leaves out, shares the step); the netlist holds the diodes.
 TEST_P(RealPart, PredictionWithinThreePercentOfNgspice) {
-    const std::optional<std::string> ngspice = sim::FindNgspice();
-    if (!ngspice)
-        GTEST_SKIP() << "ngspice is not installed";
     const RealPartCase& c = GetParam();
-    const auto found = FindLibraryTransistor(c.part);
-    ASSERT_TRUE(std::holds_alternative<LibraryTransistor>(found));
-    const sim::TransistorModel& model = std::get<LibraryTransistor>(found).model;
+    CheckRequest request;
+    request.source.fieldTexts = {"25", "8", "7", "10"};
+    request.source.readSeparator = ",";
+    request.optionTexts = DefaultOptionTexts(",");
+    request.optionSeparator = ",";
+    request.transistorPart = c.part;
+    request.diode = c.diode;
+    const CheckOutcome outcome = RunCheckRequest(request, ",");
+    ASSERT_TRUE(std::holds_alternative<DesignCheck>(outcome)) << std::get<std::string>(outcome);
+    const DesignCheck& check = std::get<DesignCheck>(outcome);
+    ASSERT_TRUE(Oscillates(check.nominal));
 
-    const AstableParts parts = SymmetricParts(9, 1600, 39e3, 3.9e-9);
-    TransistorParameters transistor = ParametersOf(model);
-    testing::AstableTransistor simulated{0, 0, model};
-    if (c.diode != sim::ProtectionDiode::None) {
-        const SeriesDiode place =
-            c.diode == sim::ProtectionDiode::Emitter ? SeriesDiode::Emitter : SeriesDiode::Base;
-        transistor = WithSeriesDiode(transistor, place, ProtectionDiodeModel());
-        simulated.diode = c.diode;
-        simulated.diodeModel = ProtectionDiodeModel();
-    }
-    const AstableOperation predicted = OperateAstable(transistor, parts);
-    ASSERT_EQ(predicted.verdict, AstableVerdict::Oscillates);
-    const auto run = testing::SimulateAstable(*ngspice, parts, simulated, predicted.periodS);
-    ASSERT_TRUE(std::holds_alternative<sim::OutputMeasurements>(run)) << std::get<std::string>(run);
-    const sim::OutputMeasurements& measured = std::get<sim::OutputMeasurements>(run);
-    EXPECT_NEAR(measured.frequency / predicted.outputHz, 1.0, 0.03)
-        << "predicted " << predicted.outputHz << " Hz, ngspice " << measured.frequency << " Hz";
-    EXPECT_NEAR(measured.maxBaseVoltage / predicted.reverseBaseEmitterV, 1.0, 0.03)
-        << "predicted " << predicted.reverseBaseEmitterV << " V, ngspice "
+    CheckSimulation simulation = PrepareSimulation(check, {});
+    EXPECT_EQ(simulation.predicted.outputHz, check.nominal.outputHz);
+    RunCheckSimulation(simulation, sim::FindNgspice(), {}, ",");
+    ASSERT_EQ(simulation.result.status, sim::SimulationStatus::Measured)
+        << simulation.result.message;
+    EXPECT_EQ(simulation.result.netlist.find("DVD1") != std::string::npos,
+              c.diode != sim::ProtectionDiode::None);
+    const sim::OutputMeasurements& measured = *simulation.result.measurements;
+    EXPECT_NEAR(measured.frequency / check.nominal.outputHz, 1.0, 0.03)
+        << "predicted " << check.nominal.outputHz << " Hz, ngspice " << measured.frequency
+        << " Hz";
+    EXPECT_NEAR(measured.maxBaseVoltage / check.nominal.reverseBaseEmitterV, 1.0, 0.06)
+        << "predicted " << check.nominal.reverseBaseEmitterV << " V, ngspice "
         << measured.maxBaseVoltage << " V";
 }
 
@@ -68,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(MidExample, RealPart,
                                            RealPartCase{"BC857B", sim::ProtectionDiode::None},
                                            RealPartCase{"BC327", sim::ProtectionDiode::None},
                                            RealPartCase{"BC557B", sim::ProtectionDiode::Emitter},
+                                           RealPartCase{"BC857B", sim::ProtectionDiode::Emitter},
                                            RealPartCase{"BC557B", sim::ProtectionDiode::Base},
                                            RealPartCase{"BC327", sim::ProtectionDiode::Base}));
 

@@ -34,12 +34,12 @@ TEST_F(CheckWindowTest, TypedInputsGiveTheIdealTextsAndTheParts) {
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(Value(0, i), WithSep(ideal[static_cast<std::size_t>(i)]));
     EXPECT_TRUE(Value(1, 0).startsWith(WithSep("1,6 кОм (E24)")));
-    EXPECT_TRUE(Value(1, 1).startsWith(QStringLiteral("39 кОм (E24)")));
-    EXPECT_TRUE(Value(1, 2).startsWith(WithSep("3,9 нФ (E12)")));
-    EXPECT_EQ(Value(2, 3), WithSep("4,66 кГц"));
+    EXPECT_TRUE(Value(1, 1).startsWith(QStringLiteral("20 кОм (E24)")));
+    EXPECT_TRUE(Value(1, 2).startsWith(WithSep("6,8 нФ (E12)")));
+    EXPECT_EQ(Value(2, 6), WithSep("5,17 кГц"));
     EXPECT_TRUE(Find<QLabel>("message")->isHidden());
     // A screen reader hears the caption with the value.
-    EXPECT_EQ(Find<QLabel>("value_2_3")->accessibleName(), WithSep("Частота на выходе: 4,66 кГц"));
+    EXPECT_EQ(Find<QLabel>("value_2_6")->accessibleName(), WithSep("Частота на выходе: 5,17 кГц"));
 
     // Options change the check as they are typed: E96 resistors.
     auto* series = Find<QComboBox>("resistors");
@@ -60,10 +60,9 @@ TEST_F(CheckWindowTest, ARefusedInputShowsItsMessageInPlaceOfTheResults) {
     EXPECT_TRUE(window->CheckAsText().isEmpty());
     EXPECT_TRUE(host.messages.empty());  // no box
 
-    Find<QLineEdit>("ube")->setText(QStringLiteral("-1"));
+    Find<QLineEdit>("margin")->setText(QStringLiteral("0"));
     Field(4)->setText(QStringLiteral("10"));
-    EXPECT_TRUE(
-        message->text().startsWith(QStringLiteral("В поле ввода \"Напряжение база–эмиттер")));
+    EXPECT_TRUE(message->text().startsWith(QStringLiteral("В поле ввода \"Запас насыщения\"")));
 }
 
 TEST_F(CheckWindowTest, OpensAReportWithCtrlOAndSaysWhereTheInputsCameFrom) {
@@ -284,7 +283,7 @@ TEST_F(CheckWindowTest, EveryControlHasANameAndAMnemonicOfItsOwn) {
         EXPECT_TRUE(menus.insert(letter(title->text())).second);
 
     const std::array<std::pair<const char*, std::size_t>, 3> pages = {
-        {{"checkPage", 13u},  // four fields, two series, the transistor, the diode, five numbers
+        {{"checkPage", 12u},  // four fields, two series, the transistor, the diode, four numbers
          {"simulationPanel", 2u},  // the cut-off frequency and the model
          {"bomPage", 0u}}};
     for (const auto& [page, named] : pages) {
