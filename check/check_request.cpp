@@ -49,6 +49,13 @@ CheckOutcome RunCheckRequest(const CheckRequest& request, std::string_view displ
     auto* check = std::get_if<DesignCheck>(&outcome);
     if (check != nullptr && request.diode != sim::ProtectionDiode::None)
         ProtectedByDiode(*check, displaySeparator);
+    if (check != nullptr && part && request.diode == sim::ProtectionDiode::None) {
+        // Where the limit comes from, beside the warning that quotes it.
+        for (Warning& warning : check->warnings) {
+            if (warning.code == "reverse_base_emitter_voltage" && part->part->reverseRating)
+                warning.text += " " + RatingSentence(*part->part, displaySeparator);
+        }
+    }
     if (check != nullptr && part) {
         const TransistorFigures figures =
             FiguresAt(part->model, DesignCollectorA(*check), DesignCollectorV(*check));

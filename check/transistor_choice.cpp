@@ -79,9 +79,9 @@ std::optional<Warning> CompareGain(std::string_view partName, const TransistorFi
     }
     if (figures.gain > kFarAboveGain * enteredGain) {
         return Warning{"transistor_gain_high",
-                       at + " — в " + FormatNumber(figures.gain / enteredGain, 2, separator) +
-                           " раза выше h21э " + entered +
-                           ", с которым рассчитана схема: насыщение глубже, транзистор "
+                       at + " — выше h21э " + entered + ", с которым рассчитана схема (отношение " +
+                           FormatNumber(figures.gain / enteredGain, 2, separator) +
+                           "): насыщение глубже, транзистор "
                            "запирается дольше (рассасывание заряда базы); прогноз это "
                            "учитывает."};
     }
