@@ -107,8 +107,12 @@ void ProtectedByDiode(DesignCheck& check, std::string_view separator) {
             warning.text = "Обратное напряжение база–эмиттер закрытого транзистора доходит до " +
                            FormatQuantity(reverse, Unit::Volt, separator) +
                            "; его принимает запертый защитный диод " + diode + " (допустимо " +
-                           MessageNumber(kProtectionDiodeReverseV, separator) +
-                           " В), переход транзистора защищён.";
+                           MessageNumber(kProtectionDiodeReverseV, separator) + " В)" +
+                           (check.options.diode == sim::ProtectionDiode::Base
+                                ? ": переход база–эмиттер транзистора в обратном направлении "
+                                  "не запирается."
+                                : ": переход база–эмиттер делит его с диодом по их токам "
+                                  "утечки, и ток через переход не больше тока утечки диода.");
         } else {
             warning.text = "Обратное напряжение база–эмиттер закрытого транзистора доходит до " +
                            FormatQuantity(reverse, Unit::Volt, separator) +
