@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace quellarin {
@@ -817,21 +818,13 @@ HalfEnd HalfPeriodSolver::Solve(bool followSwitch) {
                               : BaseEmitterVoltage(t_, s0.collectorA, std::max(s0.collector, 0.05));
         const double timing = s0.collector - a0;
         const double recovery = offCollector - vbnEnd_;
-        // The switch is followed in the transistors' own junctions: a series protection diode's
-        // forward drop comes off the base voltages, and the transistor is followed without it.
-        TransistorParameters bare = t_;
-        bare.seriesDiode = SeriesDiode::None;
-        const double switchingA = std::isfinite(current) ? current : s0.collectorA;
-        const double a0j = a0 - SeriesDiodeDrop(t_, switchingA / t_.BF, switchingA);
-        const double b0j = b0 - SeriesDiodeDrop(t_, s0.base, s0.base + s0.collectorA);
-        const SwitchTransient real = FollowSwitch(bare, u_, r, a0j, b0j, timing, recovery, lead);
-        TransistorParameters fast = bare;
+        const SwitchTransient real = FollowSwitch(t_, u_, r, a0, b0, timing, recovery, lead);
+        TransistorParameters fast = t_;
         fast.TF *= kReferenceSpeedUp;
         fast.TR *= kReferenceSpeedUp;
         fast.CJE *= kReferenceSpeedUp;
         fast.CJC *= kReferenceSpeedUp;
-        const SwitchTransient reference =
-            FollowSwitch(fast, u_, r, a0j, b0j, timing, recovery, lead);
+        const SwitchTransient reference = FollowSwitch(fast, u_, r, a0, b0, timing, recovery, lead);
         h.switchDelayS = real.durationS - reference.durationS;
     }
     return end;
@@ -1025,9 +1018,30 @@ AstableOperation Operate(const TransistorParameters& transistor, const AstablePa
 
 }  // namespace
 
+namespace {
+
+// A series protection diode leaves the switch itself to the transistors: the followed switch
+// works on the junctions' own voltages, which the diode's drop would push far into forward bias.
+// The switches take the time they take without the diode (its 12 ns recovery is far shorter).
+std::optional<AstableOperation> DelaysWithoutDiode(const TransistorParameters& transistor,
+                                                   const AstableParts& parts) {
+    if (transistor.seriesDiode == SeriesDiode::None)
+        return std::nullopt;
+    TransistorParameters bare = transistor;
+    bare.seriesDiode = SeriesDiode::None;
+    Settled state = FirstGuess(parts.supplyV);
+    AstableOperation reference = Operate(bare, parts, state, nullptr, kSettled);
+    if (reference.verdict != AstableVerdict::Oscillates)
+        return std::nullopt;
+    return reference;
+}
+
+}  // namespace
+
 AstableOperation OperateAstable(const TransistorParameters& transistor, const AstableParts& parts) {
     Settled state = FirstGuess(parts.supplyV);
-    return Operate(transistor, parts, state, nullptr, kSettled);
+    const std::optional<AstableOperation> delays = DelaysWithoutDiode(transistor, parts);
+    return Operate(transistor, parts, state, delays ? &*delays : nullptr, kSettled);
 }
 
 namespace {
@@ -1053,7 +1067,9 @@ ToleranceCorners OperateOverTolerances(const TransistorParameters& transistor,
                                        double capacitorShare, CornerSearch search) {
     ToleranceCorners range;
     Settled nominalState = FirstGuess(nominal.supplyV);
-    const AstableOperation center = Operate(transistor, nominal, nominalState, nullptr, kSettled);
+    const std::optional<AstableOperation> delays = DelaysWithoutDiode(transistor, nominal);
+    const AstableOperation center =
+        Operate(transistor, nominal, nominalState, delays ? &*delays : nullptr, kSettled);
     range.nominal = center;
     if (center.verdict != AstableVerdict::Oscillates)
         return range;
