@@ -186,7 +186,7 @@ TEST_F(CheckWindowTest, CopyPutsTheWholeCheckOnTheClipboard) {
     for (const QString& line :
          {QStringLiteral("Quellarin: проверка схемы\n"),
           QStringLiteral("Значения h21э транзисторов VT1 и VT2: 25\n"),
-          WithSep("R1 и R4: 1,6 кОм (E24)"), WithSep("Частота на выходе: 4,66 кГц\n"),
+          WithSep("R1 и R4: 1,6 кОм (E24)"), WithSep("Частота на выходе: 5,17 кГц\n"),
           QStringLiteral("Предупреждения\n— ")}) {
         EXPECT_TRUE(copied.contains(line)) << line.toStdString();
     }
