@@ -289,7 +289,7 @@ TEST_F(SimulationTest, ExportsTheNetlistThePlotAndTheData) {
                                     QStringLiteral("multivibrator.csv Таблицы CSV (*.csv)")}));
     const QByteArray netlist = ReadAll(folder.filePath(QStringLiteral("m.cir")));
     EXPECT_TRUE(netlist.startsWith("Quellarin: "));
-    EXPECT_TRUE(netlist.contains("R2 vee b2 39000\n")) << netlist.toStdString();
+    EXPECT_TRUE(netlist.contains("R2 vee b2 20000\n")) << netlist.toStdString();
     EXPECT_TRUE(netlist.endsWith(".end\n"));
 
     QImage png;
