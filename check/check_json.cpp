@@ -5,6 +5,7 @@
 
 #include "check/check_options.h"
 #include "check/check_simulation.h"
+#include "check/monte_carlo.h"
 
 #include <array>
 #include <charconv>
@@ -351,7 +352,64 @@ void WriteSimulated(JsonWriter& json, const CheckSimulation& simulation) {
     json.End('}');
 }
 
+void WriteMonteCarlo(JsonWriter& json, const MonteCarloReport& report) {
+    const MonteCarloOutcome& outcome = report.outcome;
+    const MonteCarloStatistics& statistics = report.statistics;
+    const auto optional = [&json](std::string_view key, std::optional<double> value) {
+        json.Key(key);
+        if (value)
+            json.Number(*value);
+        else
+            json.Null();
+    };
+    json.Key("monte_carlo");
+    json.Begin('{');
+    json.Field("status", MonteCarloStatusName(report));
+    json.Field("message", outcome.simulatorMissing ? std::string(sim::kNgspiceMissingMessage)
+                                                   : outcome.refusal);
+    json.Field("runs", report.settings.runs);
+    json.Key("seed");
+    json.Raw(std::to_string(report.settings.seed));
+    json.Field("gain_spread_percent", report.settings.gainSpreadPercent);
+    json.Field("periods_simulated", kMonteCarloPeriods);
+    json.Field("threads", outcome.threads);
+    json.Field("elapsed_s", outcome.elapsedSeconds);
+    json.Field("ended", statistics.runs);
+    json.Field("measured", statistics.measured);
+    json.Field("not_oscillating", statistics.notOscillating);
+    json.Field("failed", statistics.failed);
+    json.Field("failures", statistics.notOscillating + statistics.failed);
+    json.Field("predicted_hz_min", statistics.predicted.minHz);
+    json.Field("predicted_hz_max", statistics.predicted.maxHz);
+    json.Field("nominal_hz", statistics.nominalHz);
+    json.Field("share_inside", statistics.shareInside);
+    optional("percentile_1_hz", statistics.percentile1Hz);
+    optional("median_hz", statistics.medianHz);
+    optional("percentile_99_hz", statistics.percentile99Hz);
+    optional("lowest_hz", statistics.lowestHz);
+    optional("highest_hz", statistics.highestHz);
+    // One entry per run in the order drawn: its frequency, or null when it has none.
+    json.Key("frequencies_hz");
+    json.Begin('[');
+    for (const MonteCarloRun& run : outcome.runs) {
+        if (run.frequencyHz)
+            json.Number(*run.frequencyHz);
+        else
+            json.Null();
+    }
+    json.End(']');
+    json.End('}');
+}
+
 }  // namespace
+
+std::string_view MonteCarloStatusName(const MonteCarloReport& report) {
+    if (report.outcome.simulatorMissing)
+        return "unavailable";
+    if (!report.outcome.refusal.empty())
+        return "refused";
+    return report.outcome.cancelled ? "cancelled" : "done";
+}
 
 std::string JsonString(std::string_view text) {
     constexpr std::string_view kHex = "0123456789abcdef";
@@ -380,7 +438,7 @@ std::string JsonString(std::string_view text) {
 }
 
 std::string CheckJson(const CheckSource& source, const DesignCheck& check, std::string_view version,
-                      const CheckSimulation* simulation) {
+                      const CheckSimulation* simulation, const MonteCarloReport* monteCarlo) {
     JsonWriter json;
     json.Begin('{');
     json.Field("program", std::string_view("quellarin-check"));
@@ -407,6 +465,8 @@ std::string CheckJson(const CheckSource& source, const DesignCheck& check, std::
     json.End(']');
     if (simulation != nullptr)
         WriteSimulated(json, *simulation);
+    if (monteCarlo != nullptr)
+        WriteMonteCarlo(json, *monteCarlo);
     json.End('}');
     return json.Take();
 }

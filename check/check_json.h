@@ -21,10 +21,17 @@
 namespace quellarin {
 
 struct CheckSimulation;
+struct MonteCarloReport;
 
-// With a simulation, the object gains "simulated": what ran and what was measured.
+// With a simulation, the object gains "simulated": what ran and what was measured; with a Monte
+// Carlo, "monte_carlo": its runs' frequencies and what they give.
 std::string CheckJson(const CheckSource& source, const DesignCheck& check, std::string_view version,
-                      const CheckSimulation* simulation = nullptr);
+                      const CheckSimulation* simulation = nullptr,
+                      const MonteCarloReport* monteCarlo = nullptr);
+
+// How a Monte Carlo ended, as the JSON's "status" names it: "done", "cancelled", "refused", or
+// "unavailable" when ngspice is not installed.
+std::string_view MonteCarloStatusName(const MonteCarloReport& report);
 
 // `text` as a JSON string with its quotes; a byte that is not part of well-formed UTF-8 becomes
 // U+FFFD.

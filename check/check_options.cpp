@@ -5,6 +5,7 @@
 
 #include "calc/design_inputs.h"
 
+#include <charconv>
 #include <limits>
 #include <utility>
 
@@ -99,6 +100,38 @@ std::variant<std::optional<double>, std::string> ReadCutoffFrequency(std::string
                             "быть больше 0 (пустое поле — рекомендуемая).");
     }
     return std::optional<double>(static_cast<double>(kilohertz) * 1e3);
+}
+
+const std::string_view kGainSpreadCaption = "Разброс h21э транзисторов, ±%";
+const std::string_view kSeedCaption = "Начальное число генератора";
+
+std::variant<double, std::string> ReadGainSpread(std::string_view text,
+                                                 std::string_view separator) {
+    if (text.empty())
+        return 0.0;
+    std::variant<float, std::string> read = ReadFieldNumber(kGainSpreadCaption, text, separator);
+    if (auto* message = std::get_if<std::string>(&read))
+        return std::move(*message);
+    const float percent = std::get<float>(read);
+    if (!(percent >= 0 && percent < 100)) {
+        return FieldMessage(kGainSpreadCaption,
+                            "введено значение вне допустимых пределов: от 0 до 100 %, меньше 100 "
+                            "(пустое поле — без разброса).");
+    }
+    return static_cast<double>(percent);
+}
+
+std::variant<std::optional<std::uint64_t>, std::string> ReadSeed(std::string_view text) {
+    if (text.empty())
+        return std::optional<std::uint64_t>();
+    std::uint64_t seed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return FieldMessage(kSeedCaption,
+                            "введено не целое число от 0 до 18446744073709551615 (пустое поле — "
+                            "случайное).");
+    }
+    return std::optional<std::uint64_t>(seed);
 }
 
 }  // namespace quellarin

@@ -10,11 +10,13 @@
 //
 //   series + four texts --ReadCheckOptions--> CheckOptions, or the message of the first failure
 //   text --ReadCutoffFrequency--> Hz, nothing (the advised one), or the field's message
+//   texts --ReadGainSpread, ReadSeed--> the Monte Carlo's own numbers, or the field's message
 
 #include "check/design_check.h"
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,5 +60,17 @@ std::variant<std::optional<double>, std::string> ReadCutoffFrequency(std::string
                                                                      std::string_view separator);
 
 extern const std::string_view kCutoffFrequencyCaption;
+
+// The Monte Carlo's spread of the transistors' gain, %: an empty text is none (0), else a number
+// from 0 to below 100, or the field's message.
+std::variant<double, std::string> ReadGainSpread(std::string_view text, std::string_view separator);
+
+extern const std::string_view kGainSpreadCaption;
+
+// The Monte Carlo's seed: an empty text is none (a random one), else a whole number from 0 to
+// 2^64 − 1 in decimal digits, or the field's message.
+std::variant<std::optional<std::uint64_t>, std::string> ReadSeed(std::string_view text);
+
+extern const std::string_view kSeedCaption;
 
 }  // namespace quellarin

@@ -7,6 +7,7 @@
 #include "check_app/value_labels.h"
 #include "sim/ngspice_run.h"
 #include "widgets/file_icons.h"
+#include "widgets/help_file.h"
 #include "widgets/start_up.h"
 
 #include <QDesktopServices>
@@ -14,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QMessageBox>
+#include <QProcess>
 
 namespace quellarin {
 
@@ -76,6 +78,19 @@ std::optional<std::string> QtCheckHost::Ngspice() {
 void QtCheckHost::OpenDocument(QWidget* /*parent*/, const QUrl& url) {
     // The viewer starts in the environment the program was started with.
     WithStartingEnvironment([&url] { QDesktopServices::openUrl(url); });
+}
+
+void QtCheckHost::OpenHelp(QWidget* parent, const QUrl& helpFile, const QString& topic) {
+    const QByteArray path = qgetenv("PATH");
+    const std::optional<HelpViewerCommand> command =
+        HelpTopicCommand(helpFile.toLocalFile(), topic, path.toStdString());
+    if (!command) {
+        ShowMessage(parent, HelpViewerMissingMessage());
+        return;
+    }
+    // The viewer starts in the environment the program was started with, on its own.
+    WithStartingEnvironment(
+        [&command] { QProcess::startDetached(command->program, command->arguments); });
 }
 
 void QtCheckHost::ShowMessage(QWidget* parent, const QString& text) {

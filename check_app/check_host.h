@@ -27,6 +27,9 @@ public:
     virtual std::optional<QString> ChooseReportFile(QWidget* parent) = 0;
     // Asks the desktop to open a file with its associated program; the outcome is not examined.
     virtual void OpenDocument(QWidget* parent, const QUrl& url) = 0;
+    // Opens the help file at a topic (a page inside it: "check.html") in a CHM viewer, or says
+    // that there is none to open it with.
+    virtual void OpenHelp(QWidget* parent, const QUrl& helpFile, const QString& topic) = 0;
     // A plain message box with OK.
     virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
 
@@ -46,6 +49,7 @@ class QtCheckHost : public CheckHost {
 public:
     std::optional<QString> ChooseReportFile(QWidget* parent) override;
     void OpenDocument(QWidget* parent, const QUrl& url) override;
+    void OpenHelp(QWidget* parent, const QUrl& helpFile, const QString& topic) override;
     void ShowMessage(QWidget* parent, const QString& text) override;
     std::optional<QString> ChooseModelFile(QWidget* parent) override;
     std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& title,

@@ -7,12 +7,15 @@
 #include "check/check_request.h"
 #include "check/separator.h"
 #include "check_app/check_host.h"
-#include "check_app/field_edges.h"
+#include "check_app/monte_carlo_panel.h"
 #include "check_app/simulation_panel.h"
 #include "check_app/value_labels.h"
 #include "report/report_file_reader.h"
 #include "text/number_text.h"
+#include "widgets/announcement.h"
 #include "widgets/help_file.h"
+#include "widgets/input_field.h"
+#include "widgets/scroll_area_accessible.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,9 +39,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,6 +53,9 @@ namespace {
 
 const QString kPrompt =
     QStringLiteral("Введите исходные данные или откройте отчёт, сохранённый Quellarin (Ctrl+O).");
+
+// The help page of the check (help/check.html), which F1 opens.
+const QString kCheckHelpTopic = QStringLiteral("check.html");
 
 QString Q(std::string_view text) {
     return FromUtf8(text);
@@ -87,6 +95,9 @@ CheckWindow::CheckWindow(CheckHost& host, QWidget* parent) : QMainWindow(parent)
     setWindowTitle(FromUtf8(kCheckTitle));
     setWindowIcon(QIcon(QStringLiteral(":/check/quellarin-check.svg")));
     setAcceptDrops(true);
+    // The pages scroll; a screen reader must be able to walk them while a scroll bar comes or
+    // goes (a window resized, a longer list of warnings).
+    InstallScrollAreaAccessibility();
 
     auto* content = new QWidget;
     auto* columns = new QHBoxLayout(content);
@@ -111,13 +122,30 @@ CheckWindow::CheckWindow(CheckHost& host, QWidget* parent) : QMainWindow(parent)
     left->addLayout(commands);
     left->addStretch();
 
-    auto* right = new QVBoxLayout;
-    right->addWidget(message_);
-    for (std::size_t i = 1; i < results.size(); ++i)
-        right->addWidget(results[i]);
-    right->addStretch();
+    // The right column holds the results or, while the inputs are refused, the one message in
+    // their place: two pages of one stack, as tall as the taller, so that nothing below or beside
+    // them moves and the page's scroll bar neither comes nor goes as the user types. The
+    // warnings come first, where a small screen shows them without scrolling.
+    auto* resultsPage = new QWidget;
+    resultsPage->setObjectName(QStringLiteral("resultsPage"));
+    auto* resultsColumn = new QVBoxLayout(resultsPage);
+    resultsColumn->setContentsMargins(0, 0, 0, 0);
+    resultsColumn->addWidget(results.back());
+    for (std::size_t i = 1; i + 1 < results.size(); ++i)
+        resultsColumn->addWidget(results[i]);
+    resultsColumn->addStretch();
+    auto* messagePage = new QWidget;
+    auto* messageColumn = new QVBoxLayout(messagePage);
+    messageColumn->setContentsMargins(0, 0, 0, 0);
+    messageColumn->addWidget(message_);
+    messageColumn->addStretch();
+    right_ = new QStackedWidget;
+    right_->setObjectName(QStringLiteral("rightColumn"));
+    right_->addWidget(resultsPage);
+    right_->addWidget(messagePage);
     columns->addLayout(left, 2);
-    columns->addLayout(right, 3);
+    columns->addWidget(right_, 3);
+    refusalNotice_ = new Announcement(this);
 
     // The check in a scroll area of its own and the simulation beside it in a second tab: each
     // gets the whole window, which then fits a 1366 × 768 screen.
@@ -131,29 +159,39 @@ CheckWindow::CheckWindow(CheckHost& host, QWidget* parent) : QMainWindow(parent)
     tabs_->setObjectName(QStringLiteral("tabs"));
     tabs_->setDocumentMode(true);
     tabs_->addTab(scroll, QStringLiteral("Проверка"));
-    tabs_->addTab(simulation_, QStringLiteral("Моделирование"));
+    // The other tabs scroll too, so that no page holds the window wider or taller than a small
+    // screen (1280 × 1024 at twice the scale is 640 × 512 points).
+    const auto scrolled = [](QWidget* page) {
+        auto* area = new QScrollArea;
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidget(page);
+        return area;
+    };
+    tabs_->addTab(scrolled(simulation_), QStringLiteral("Моделирование"));
+    monteCarlo_ = new MonteCarloPanel(host_, [this] { return simulation_->CurrentChoice(); });
+    tabs_->addTab(scrolled(monteCarlo_), QStringLiteral("Разброс (Монте-Карло)"));
     setCentralWidget(tabs_);
     BuildMenus();
     connect(simulation_, &SimulationPanel::Started, this, &CheckWindow::ShowSimulationTab);
+    connect(monteCarlo_, &MonteCarloPanel::Started, this, [this] { tabs_->setCurrentIndex(2); });
     connect(simulation_, &SimulationPanel::ResultsChanged, this,
             [this] { copyAction_->setEnabled(!checkText_.isEmpty()); });
 
-    for (QLineEdit* field : fields_) {
+    for (InputField* field : fields_) {
         connect(field, &QLineEdit::textChanged, this, [this] {
             if (!loading_)
                 loaded_.reset();
             Recompute();
         });
     }
-    for (QLineEdit* option : options_)
+    for (InputField* option : options_)
         connect(option, &QLineEdit::textChanged, this, &CheckWindow::Recompute);
-    for (QLineEdit* field : fields_)
-        MarkFieldEdges({field});
-    for (QLineEdit* option : options_)
-        MarkFieldEdges({option});
     for (QComboBox* series : {resistors_, capacitors_})
         connect(series, &QComboBox::currentIndexChanged, this, &CheckWindow::Recompute);
     Recompute();
+    // Typing starts in the first field, not on the tab bar.
+    fields_.front()->setFocus();
 }
 
 CheckWindow::~CheckWindow() = default;
@@ -162,7 +200,7 @@ QWidget* CheckWindow::BuildInputs() {
     auto* box = new QGroupBox(Q(kInputsTitle));
     auto* form = new QFormLayout(box);
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-        auto* field = new QLineEdit;
+        auto* field = new InputField(QString());
         field->setObjectName(QStringLiteral("field%1").arg(i + 1));
         field->setAccessibleName(Q(kFieldCaptions[i]));
         auto* caption = new QLabel(Marked(kFieldCaptions[i], kFieldMnemonics[i]));
@@ -202,7 +240,7 @@ QWidget* CheckWindow::BuildOptions() {
         DefaultOptionTexts(RegionalSeparator());
     for (std::size_t i = 0; i < options_.size(); ++i) {
         const NumericOption option = kNumericOptions[i];
-        auto* field = new QLineEdit(Q(defaults[i]));
+        auto* field = new InputField(Q(defaults[i]));
         field->setObjectName(Q(NumericOptionName(option)));
         field->setAccessibleName(Q(NumericOptionCaption(option)));
         auto* label = new QLabel(Marked(NumericOptionCaption(option), kOptionMnemonics[i]));
@@ -219,6 +257,7 @@ std::vector<QWidget*> CheckWindow::BuildResults() {
     message_->setObjectName(QStringLiteral("message"));
     message_->setWordWrap(true);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont bold = message_->font();
     bold.setBold(true);
     message_->setFont(bold);
@@ -324,15 +363,19 @@ void CheckWindow::Apply(const CommandLine& line) {
         Load(std::get<CheckRequest>(RequestFromCommandLine(line, regional)).source);
     }
     simulation_->Apply(line);
+    monteCarlo_->Apply(line);
     if (line.simulate)
         simulation_->Simulate();
+    if (line.monteCarloRuns)
+        monteCarlo_->Start();
 }
 
 void CheckWindow::OpenReport(const QString& path) {
     const std::string shown = QDir::toNativeSeparators(path).toStdString();
     const ReportFileResult report = ReadReportFile(QFile::encodeName(path).toStdString(), shown);
     if (const auto* message = std::get_if<std::string>(&report)) {
-        ShowRefusal(Q(*message));
+        // The fields keep what they hold, and so does the check made from them.
+        TellAboutOpening(Q(*message));
         return;
     }
     CheckSource source;
@@ -380,7 +423,7 @@ void CheckWindow::Recompute() {
 
     // Empty fields are a check not yet begun rather than a mistake.
     if (std::all_of(fields_.begin(), fields_.end(),
-                    [](const QLineEdit* field) { return field->text().isEmpty(); })) {
+                    [](const InputField* field) { return field->text().isEmpty(); })) {
         ShowRefusal(kPrompt);
         return;
     }
@@ -391,7 +434,10 @@ void CheckWindow::Recompute() {
     }
     const DesignCheck& check = std::get<DesignCheck>(outcome);
     simulation_->SetCheck(check);
-    message_->hide();
+    monteCarlo_->SetCheck(check);
+    right_->setCurrentIndex(0);
+    refusalNotice_->Withdraw();
+    announced_.clear();
     const std::span<const CheckSection> sections = CheckSections();
     for (std::size_t s = 0; s < sections.size(); ++s) {
         for (std::size_t r = 0; r < sections[s].rows.size(); ++r)
@@ -409,15 +455,19 @@ void CheckWindow::Recompute() {
 
 void CheckWindow::ShowRefusal(const QString& message) {
     simulation_->SetCheck(std::nullopt);
+    monteCarlo_->SetCheck(std::nullopt);
     message_->setText(message);
     message_->setAccessibleName(message);
-    message_->show();
-    for (std::vector<ResultRow>& rows : rows_) {
-        for (ResultRow& row : rows)
-            SetValue(row, kNoValue);
-    }
-    warnings_->setText(kNoValue);
-    warnings_->setAccessibleName(Q(kWarningsTitle) + QStringLiteral(": ") + kNoValue);
+    right_->setCurrentIndex(1);
+    // A screen reader hears a refusal as it comes, once; the prompt is no refusal, and nor is
+    // what the fields go through while a report or the command line fills them.
+    if (message != kPrompt && message != announced_ && !loading_ && isVisible())
+        refusalNotice_->Announce(message);
+    announced_ = message;
+    // The ideal values beside the fields go blank; the results page, out of sight, keeps its
+    // size until the next check.
+    for (ResultRow& row : rows_.front())
+        SetValue(row, kNoValue);
     checkText_.clear();
     copyAction_->setEnabled(false);
     copyButton_->setEnabled(false);
@@ -434,7 +484,7 @@ QString CheckWindow::CheckAsText() const {
 }
 
 void CheckWindow::ShowSimulationTab() {
-    tabs_->setCurrentWidget(simulation_);
+    tabs_->setCurrentIndex(1);
 }
 
 void CheckWindow::OpenCommand() {
@@ -449,10 +499,19 @@ void CheckWindow::CopyCommand() {
 
 void CheckWindow::HelpCommand() {
     if (const std::optional<QUrl> help = LocateHelpFile()) {
-        host_.OpenDocument(this, *help);
+        host_.OpenHelp(this, *help, kCheckHelpTopic);
         return;
     }
     host_.ShowMessage(this, HelpFileMissingMessage());
+}
+
+void CheckWindow::TellAboutOpening(const QString& message) {
+    // Before the window is on screen (a report named on the command line), the box waits for it.
+    if (!isVisible()) {
+        pendingMessage_ = message;
+        return;
+    }
+    host_.ShowMessage(this, message);
 }
 
 void CheckWindow::showEvent(QShowEvent* event) {
@@ -481,6 +540,11 @@ void CheckWindow::showEvent(QShowEvent* event) {
         tabs_->setCurrentWidget(current);
     }
     QMainWindow::showEvent(event);
+    if (!pendingMessage_.isEmpty()) {
+        QTimer::singleShot(0, this,
+                           [this, message = pendingMessage_] { host_.ShowMessage(this, message); });
+        pendingMessage_.clear();
+    }
 }
 
 void CheckWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -5,9 +5,11 @@
 
 // The window of quellarin-check, in two tabs. "Проверка": the four inputs (typed, or read from a
 // saved report), the check's options, and every section of the check, recomputed as the user
-// types; a refused input shows its one message in the window instead of the results.
+// types; a refused input shows its one message in the window instead of the results, and a
+// screen reader hears it.
 // "Моделирование": the checked circuit in ngspice beside the check's prediction
-// (SimulationPanel), which every change of the check clears.
+// (SimulationPanel), which every change of the check clears. "Разброс": the same circuit run many
+// times with its parts drawn within their tolerances (MonteCarloPanel).
 //
 // The window is thin: it reads its fields into a CheckRequest, runs it (check/) and writes the
 // texts that the check's own sections give; the layout comes from the same tables.
@@ -27,11 +29,15 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 class QTabWidget;
 
 namespace quellarin {
 
+class Announcement;
 class CheckHost;
+class InputField;
+class MonteCarloPanel;
 class SimulationPanel;
 
 class CheckWindow : public QMainWindow {
@@ -50,6 +56,7 @@ public:
     QString CheckAsText() const;
 
     SimulationPanel& Simulation() const { return *simulation_; }
+    MonteCarloPanel& MonteCarlo() const { return *monteCarlo_; }
 
     // The commands of the menu.
     void OpenCommand();
@@ -77,27 +84,35 @@ private:
     void Load(const CheckSource& source);
     void Recompute();
     void ShowRefusal(const QString& message);
+    // A report that cannot be opened: a box says why, over the window once it is shown.
+    void TellAboutOpening(const QString& message);
     void SetValue(ResultRow& row, const QString& value);
     void ShowSimulationTab();
 
     CheckHost& host_;
-    std::array<QLineEdit*, 4> fields_{};
+    // The main window's own fields: a paste keeps its first line, as there.
+    std::array<InputField*, 4> fields_{};
     QComboBox* resistors_ = nullptr;
     QComboBox* capacitors_ = nullptr;
-    std::array<QLineEdit*, kNumericOptionCount> options_{};
+    std::array<InputField*, kNumericOptionCount> options_{};
     QLabel* source_ = nullptr;
     QLabel* message_ = nullptr;
+    QStackedWidget* right_ = nullptr;  // the results, or the message of a refused input
+    Announcement* refusalNotice_ = nullptr;
+    QString announced_;
     std::vector<std::vector<ResultRow>> rows_;
     QLabel* warnings_ = nullptr;
     QAction* copyAction_ = nullptr;
     QPushButton* copyButton_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     SimulationPanel* simulation_ = nullptr;
+    MonteCarloPanel* monteCarlo_ = nullptr;
 
     // The report or the command line that filled the fields, until the user edits one.
     std::optional<CheckSource> loaded_;
     bool loading_ = false;
     bool sized_ = false;
+    QString pendingMessage_;
     QString checkText_;
 };
 

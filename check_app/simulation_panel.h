@@ -72,6 +72,9 @@ public:
     QList<QAction*> Actions() const;
 
     bool IsRunning() const;
+    // What is chosen to simulate, or the message of the first refused input: the Monte Carlo
+    // runs the same circuit.
+    std::variant<SimulationChoice, std::string> CurrentChoice() const { return Choice(); }
     // The simulation for the clipboard, to follow the check's own text; empty without a result.
     QString SimulationAsText() const;
     // How long ngspice may run before it is stopped.

@@ -11,6 +11,8 @@
 #include "text/number_text.h"
 
 #include <algorithm>
+#include <charconv>
+#include <random>
 
 namespace quellarin {
 namespace {
@@ -77,11 +79,40 @@ std::optional<std::string> ReadOption(std::span<const std::string> args, std::si
     };
     const auto missing = [&name] { return "параметру --" + std::string(name) + " нужно значение"; };
 
-    if (name == "ft" || name == "model") {
+    if (name == "monte-carlo") {
+        // The number only after "=": a following argument is an operand.
+        int runs = kDefaultMonteCarloRuns;
+        if (value) {
+            const auto [end, error] =
+                std::from_chars(value->data(), value->data() + value->size(), runs);
+            if (error != std::errc() || end != value->data() + value->size() || runs < 1 ||
+                runs > kMostMonteCarloRuns) {
+                return "у параметра --monte-carlo число прогонов должно быть целым от 1 до " +
+                       std::to_string(kMostMonteCarloRuns) + ", а не «" + std::string(*value) + "»";
+            }
+        }
+        line.monteCarloRuns = runs;
+        return std::nullopt;
+    }
+    if (name == "seed") {
         const std::optional<std::string_view> text = takeValue();
         if (!text)
             return missing();
-        (name == "ft" ? line.cutoffText : line.modelFile) = std::string(*text);
+        const auto seed = ReadSeed(*text);
+        const auto* read = std::get_if<std::optional<std::uint64_t>>(&seed);
+        if (read == nullptr || !*read)
+            return "у параметра --seed должно быть целое неотрицательное число, а не «" +
+                   std::string(*text) + "»";
+        line.seed = **read;
+        return std::nullopt;
+    }
+    if (name == "ft" || name == "model" || name == "gain-spread") {
+        const std::optional<std::string_view> text = takeValue();
+        if (!text)
+            return missing();
+        (name == "ft"      ? line.cutoffText
+         : name == "model" ? line.modelFile
+                           : line.gainSpreadText) = std::string(*text);
         return std::nullopt;
     }
     if (name == "resistors" || name == "capacitors") {
@@ -143,12 +174,14 @@ std::variant<CommandLine, std::string> ParseCommandLine(std::span<const std::str
     }
     if (line.json && count == 0)
         return "для --json нужен файл отчёта или четыре числа";
-    if (line.json && !line.simulate &&
+    if (line.json && !line.simulate && !line.monteCarloRuns &&
         (line.idealParts || line.cutoffText || line.neededCutoff || line.modelFile))
         return "параметры --ideal-parts, --ft, --needed-ft и --model действуют только вместе с "
-               "--simulate";
+               "--simulate или --monte-carlo";
     if (line.cutoffText && line.neededCutoff)
         return "параметры --ft и --needed-ft задают граничную частоту оба; нужен один";
+    if (!line.monteCarloRuns && (line.seed || line.gainSpreadText))
+        return "параметры --seed и --gain-spread действуют только вместе с --monte-carlo";
     return line;
 }
 
@@ -218,6 +251,28 @@ std::variant<SimulationChoice, std::string> SimulationChoiceFromCommandLine(
     return choice;
 }
 
+std::uint64_t RandomSeed() {
+    // Within 2^53, so that a script that reads the JSON's numbers as doubles still has it exactly.
+    std::random_device device;
+    const std::uint64_t high = device();
+    return ((high << 32) | device()) & ((std::uint64_t(1) << 53) - 1);
+}
+
+std::variant<MonteCarloSettings, std::string> MonteCarloSettingsFromCommandLine(
+    const CommandLine& line, std::string_view regional) {
+    MonteCarloSettings settings;
+    settings.runs = line.monteCarloRuns.value_or(kDefaultMonteCarloRuns);
+    settings.seed = line.seed ? *line.seed : RandomSeed();
+    if (line.gainSpreadText) {
+        auto spread =
+            ReadGainSpread(ForRegionalSeparator(*line.gainSpreadText, regional), regional);
+        if (auto* message = std::get_if<std::string>(&spread))
+            return std::move(*message);
+        settings.gainSpreadPercent = std::get<double>(spread);
+    }
+    return settings;
+}
+
 std::string UsageErrorText(std::string_view problem) {
     return std::string(kProgram) + ": " + std::string(problem) + "\n" + std::string(kUsage) +
            "\nПодробнее: quellarin-check --help\n";
@@ -251,7 +306,14 @@ std::string HelpText(std::string_view regional) {
         "                        моделирования (по умолчанию — рекомендуемая проверкой)\n"
         "  --needed-ft           моделировать с граничной частотой, нужной по расчёту:\n"
         "                        проверка, хватит ли этого минимума\n"
-        "  --model=ФАЙЛ          свой транзистор: файл с моделью .model ... PNP\n";
+        "  --model=ФАЙЛ          свой транзистор: файл с моделью .model ... PNP\n"
+        "  --monte-carlo[=N]     с --json: N прогонов схемы в ngspice (по умолчанию " +
+        std::to_string(kDefaultMonteCarloRuns) +
+        ")\n"
+        "                        с деталями в пределах допусков (ключ monte_carlo);\n"
+        "                        без --json — запустить сразу после открытия окна\n"
+        "  --seed=ЧИСЛО          начальное число генератора: те же детали при повторе\n"
+        "  --gain-spread=%       разброс усиления транзисторов (по умолчанию 0)\n";
     const std::array<std::string_view, kNumericOptionCount> lines = {
         "  --margin=ЧИСЛО        запас насыщения: R2 не больше h21э·R1/запас (",
         "  --r-tolerance=%       допуск резисторов (",
@@ -323,26 +385,60 @@ int RunCommandLine(std::span<const std::string> args, std::string_view regional,
     const DesignCheck& check = std::get<DesignCheck>(outcome);
 
     std::optional<CheckSimulation> simulation;
-    if (line.simulate) {
+    std::optional<MonteCarloReport> monteCarlo;
+    if (line.simulate || line.monteCarloRuns) {
         auto choice = SimulationChoiceFromCommandLine(line, regional);
         if (const auto* message = std::get_if<std::string>(&choice)) {
             err << *message << "\n";
             return kExitRefused;
         }
-        simulation = PrepareSimulation(check, std::get<SimulationChoice>(choice));
-        RunCheckSimulation(*simulation, findNgspice(), {}, regional);
+        auto settings = MonteCarloSettingsFromCommandLine(line, regional);
+        if (const auto* message = std::get_if<std::string>(&settings)) {
+            err << *message << "\n";
+            return kExitRefused;
+        }
+        const CheckSimulation prepared =
+            PrepareSimulation(check, std::get<SimulationChoice>(choice));
+        const std::optional<std::string> ngspice = findNgspice();
+        if (line.simulate) {
+            simulation = prepared;
+            RunCheckSimulation(*simulation, ngspice, {}, regional);
+        }
+        if (line.monteCarloRuns) {
+            MonteCarloReport& report = monteCarlo.emplace();
+            report.settings = std::get<MonteCarloSettings>(settings);
+            report.outcome = RunMonteCarlo(prepared, DrawSpreads(check.options, report.settings),
+                                           ngspice, {}, regional, MonteCarloThreads());
+            report.statistics = SummarizeMonteCarlo(report.outcome, check);
+        }
     }
-    out << CheckJson(checked.source, check, kVersion, simulation ? &*simulation : nullptr);
+    out << CheckJson(checked.source, check, kVersion, simulation ? &*simulation : nullptr,
+                     monteCarlo ? &*monteCarlo : nullptr);
     out.flush();
     if (!out) {
         err << kProgram << ": не удалось вывести результат\n";
         return kExitRefused;
     }
+    int status = kExitChecked;
     if (simulation && simulation->result.status != sim::SimulationStatus::Measured) {
         err << simulation->result.message << "\n";
-        return SimulationRan(simulation->result.status) ? kExitNotSwitching : kExitNotSimulated;
+        status = SimulationRan(simulation->result.status) ? kExitNotSwitching : kExitNotSimulated;
     }
-    return kExitChecked;
+    if (monteCarlo) {
+        const MonteCarloOutcome& outcome = monteCarlo->outcome;
+        const MonteCarloStatistics& statistics = monteCarlo->statistics;
+        if (outcome.simulatorMissing || !outcome.refusal.empty()) {
+            err << (outcome.simulatorMissing ? std::string(sim::kNgspiceMissingMessage)
+                                             : outcome.refusal)
+                << "\n";
+            status = kExitNotSimulated;
+        } else if (statistics.runs > 0 && statistics.failed == statistics.runs) {
+            err << "Ни один прогон метода Монте-Карло не удался: " << outcome.runs.front().message
+                << "\n";
+            status = kExitNotSimulated;
+        }
+    }
+    return status;
 }
 
 }  // namespace quellarin

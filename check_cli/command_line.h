@@ -11,19 +11,23 @@
 //   arguments --ParseCommandLine--> CommandLine --RequestFromCommandLine--> CheckRequest
 //   arguments --RunCommandLine--> JSON, help or version on `out`, messages on `err`, exit status
 //
-// With --simulate the JSON adds the simulation of the checked circuit in ngspice ("simulated").
+// With --simulate the JSON adds the simulation of the checked circuit in ngspice ("simulated"),
+// with --monte-carlo the tolerance by Monte Carlo ("monte_carlo"); without --json both start in
+// the window as it opens.
 //
 // Exit status: 0 the check was made (or help/version shown) and, with --simulate, the circuit
 // simulated and found oscillating; 1 the inputs were refused (the message on `err`); 2 bad usage
 // (a short usage on `err`); 3 the check was made but the simulation could not be (ngspice is
-// missing, failed or ran out of time, or the circuit cannot be simulated); 4 the circuit was
-// simulated and does not oscillate or does not switch. With 3 and 4 the JSON is still printed and
-// the message is also on `err`.
+// missing, failed or ran out of time, or the circuit cannot be simulated; for the Monte Carlo:
+// nothing ran, or every run failed); 4 the circuit was simulated and does not oscillate or does
+// not switch. With 3 and 4 the JSON is still printed and the message is also on `err`.
 
 #include "check/check_request.h"
 #include "check/check_simulation.h"
+#include "check/monte_carlo.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -54,7 +58,11 @@ struct CommandLine {
     std::optional<std::string> cutoffText;  // --ft, kHz
     bool neededCutoff = false;              // --needed-ft
     std::optional<std::string> modelFile;   // --model
-    std::vector<std::string> operands;      // none, a report, or the four numbers
+    // The Monte Carlo: its number of runs (nothing: none), seed and the transistors' gain spread.
+    std::optional<int> monteCarloRuns;          // --monte-carlo[=N]
+    std::optional<std::uint64_t> seed;          // --seed
+    std::optional<std::string> gainSpreadText;  // --gain-spread, %
+    std::vector<std::string> operands;          // none, a report, or the four numbers
 };
 
 // The command line, or what is wrong with it (Russian, one line).
@@ -80,6 +88,15 @@ std::string VersionText();
 // message of the first that is refused.
 std::variant<SimulationChoice, std::string> SimulationChoiceFromCommandLine(
     const CommandLine& commandLine, std::string_view regional);
+
+// The Monte Carlo's settings that the options make: the runs, the seed (a random one when none
+// is given) and --gain-spread (read like --ft, from 0 to below 100 %). Returns the message of a
+// gain spread that is refused.
+std::variant<MonteCarloSettings, std::string> MonteCarloSettingsFromCommandLine(
+    const CommandLine& commandLine, std::string_view regional);
+
+// A seed for a Monte Carlo whose user gave none.
+std::uint64_t RandomSeed();
 
 // Where ngspice is; nothing when it is not installed.
 using NgspiceFinder = std::function<std::optional<std::string>()>;

@@ -6,8 +6,8 @@
 # the pointer, the menu bar in keyboard mode, each menu open (and the examples submenu), the save
 # dialog and the About window. Given quellarin-check, the check window instead, on the screens it
 # must fit (1366 × 768 and 1280 × 1024 at 1×, 2560 × 1440 and 2560 × 2048 at 2×): the
-# mid-frequency example, an input it refuses, and the simulation tab after the mid example has
-# been simulated.
+# mid-frequency example, an input it refuses, the simulation tab after the mid example has
+# been simulated, and the Monte Carlo tab's histogram after 200 runs of it.
 # Usage: scripts/screenshots.sh [PROGRAM] [OUTDIR] [light|dark]
 # "dark" runs the program under GTK's Adwaita dark theme through Qt's GTK platform theme
 # (Debian packages qt6-gtk-platformtheme and gnome-themes-extra).
@@ -17,6 +17,11 @@ program=${1:-build/app/quellarin}
 out=${2:-build/screenshots}
 theme=${3:-light}
 mkdir -p "$out"
+
+# ImageMagick and GTK's dark theme, before the first X server.
+if [[ -z "${QUELLARIN_IN_XVFB:-}" ]]; then
+  bash scripts/setup.sh screenshots
+fi
 
 # The check's window sizes itself to the screen: one X server per screen size.
 if [[ "$(basename "$program")" == quellarin-check && -z "${QUELLARIN_IN_XVFB:-}" ]]; then
@@ -54,13 +59,22 @@ shot() { sleep 0.5; import -window root -trim "$out/$1-$theme.png"; echo "$out/$
 if [[ "$(basename "$program")" == quellarin-check ]]; then
   scale=${QUELLARIN_SCREEN#*:}
   size=${QUELLARIN_SCREEN%%:*}
-  for state in "check 25 8 7 10" "check-refused 25 8 7 0" "simulated --simulate 25 8 7 10"; do
+  for state in "check 25 8 7 10" "check-refused 25 8 7 0" "simulated --simulate 25 8 7 10" \
+    "montecarlo --monte-carlo --seed=1 25 8 7 10"; do
     read -r name inputs <<<"$state"
     # shellcheck disable=SC2086  # the inputs are separate arguments
     QT_SCALE_FACTOR=$scale "$program" $inputs 2>/dev/null &
     pid=$!
     xdotool search --sync --onlyvisible --pid "$pid" >/dev/null 2>&1 || true
     sleep 2.5
+    if [[ "$name" == montecarlo ]]; then
+      # The runs are the program's ngspice children: wait until they have all ended.
+      for _ in $(seq 600); do
+        pgrep -P "$pid" ngspice >/dev/null || { sleep 1; pgrep -P "$pid" ngspice >/dev/null || break; }
+        sleep 0.5
+      done
+      sleep 1
+    fi
     # The whole screen, to show how the window fits it.
     import -window root "$out/$name-$size-${scale}x-$theme.png"
     echo "$out/$name-$size-${scale}x-$theme.png"

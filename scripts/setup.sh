@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Quellarin project
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs every Debian package that building, running and testing Quellarin needs.
+# Installs every Debian package that building, running and testing Quellarin needs, and with
+# an argument those of one more job:
+#   setup.sh               build, run and test (scripts/run.sh, scripts/test.sh)
+#   setup.sh package       and check the Debian package with lintian
+#   setup.sh screenshots   and take screenshots (scripts/screenshots.sh)
 # A quick no-op when everything is already there.
 set -euo pipefail
 
@@ -10,7 +14,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   # exact arithmetic
   libmpfr-dev libgmp-dev
-  # tests, fuzzing and benchmarks
+  # tests, benchmarks, and Clang with its sanitizers' and fuzzer's libraries (the test build and
+  # fuzzing)
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # the window; the design check's chart is Qt Charts, whose CMake files need Qt OpenGL's too
   qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n fonts-liberation
@@ -18,25 +23,35 @@ packages=(
   # the help file is compiled with chmcmd and read with xchm (F1); the desktop opens files and
   # addresses with xdg-open
   fp-utils xchm xdg-utils
-  # GUI tests and screenshots under a real X server, with a window manager; the window reads the
-  # window manager's frame through xcb
-  xvfb xauth xdotool x11-apps x11-utils imagemagick libx11-dev libxcb1-dev openbox
-  # screenshots in GTK's dark theme (scripts/screenshots.sh ... dark): Qt's GTK platform theme
-  # and Adwaita's dark variant
-  qt6-gtk-platformtheme gnome-themes-extra
+  # GUI tests under a real X server, with a window manager; the window reads the window
+  # manager's frame through xcb
+  xvfb xauth xdotool x11-utils libx11-dev libxcb1-dev openbox
   # screen-reader tests: the accessibility bus and its Python client
   at-spi2-core dbus-x11 dbus-bin python3-pyatspi
   # the program under a Wayland compositor: Weston and Qt's Wayland platform
   weston qt6-wayland
   # desktop-file and AppStream checks; every file's copyright and licence
   desktop-file-utils appstream reuse git
-  # the Debian package (debian/): dpkg-buildpackage, debhelper, lintian
-  dpkg-dev debhelper file lintian
+  # the Debian package (debian/): dpkg-buildpackage and debhelper, whose build dependencies a
+  # test checks
+  dpkg-dev debhelper file
   # locale sources, for the Russian single-byte locale that the report tests run under
   locales
   # the circuit simulator that the design check runs and the simulation tests run
   ngspice
 )
+for job in "$@"; do
+  case "$job" in
+    package) packages+=(lintian) ;;
+    # screenshots taken with ImageMagick, also in GTK's dark theme (scripts/screenshots.sh ...
+    # dark): Qt's GTK platform theme and Adwaita's dark variant
+    screenshots) packages+=(x11-apps imagemagick qt6-gtk-platformtheme gnome-themes-extra) ;;
+    *)
+      echo "setup.sh: no job '$job'; the jobs are package and screenshots" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 #include "sim/circuit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <numbers>
 
@@ -78,6 +79,17 @@ double GenericScale(const CircuitValues& values) {
     return values.cutoffCurrent > 0 ? values.capacitanceScale : 1.0;
 }
 
+// SPICE's forward gain for a model that does not give BF.
+constexpr double kSpiceDefaultForwardGain = 100;
+
+// Whether the parameter is `name` (capital letters), written in any case.
+bool IsParameter(const ModelParameter& parameter, std::string_view name) {
+    return parameter.name.size() == name.size() &&
+           std::equal(name.begin(), name.end(), parameter.name.begin(), [](char upper, char c) {
+               return upper == std::toupper(static_cast<unsigned char>(c));
+           });
+}
+
 // "+ " lines of parameters, about eighty characters each.
 void AppendParameters(std::string& netlist, const std::vector<std::string>& parameters) {
     std::string line = "+ (";
@@ -121,15 +133,29 @@ std::variant<SimulationPlan, std::string> PlanSimulation(const CircuitValues& va
                 "Моделирование невозможно: граничная частота транзисторов — не "
                 "положительное число.");
     }
+    if (values.spread) {
+        const PartSpread& each = *values.spread;
+        for (const double factor :
+             {each.r1, each.r2, each.r3, each.r4, each.c1, each.c2, each.gain1, each.gain2}) {
+            if (!Positive(factor))
+                return std::string(
+                    "Моделирование невозможно: разброс деталей — не положительное число.");
+        }
+    }
+    if (values.plannedPeriods < 1)
+        return std::string("Моделирование невозможно: не задано, сколько периодов моделировать.");
     if (values.expectedPeriod < kShortestPeriod || values.expectedPeriod > kLongestPeriod)
         return "Моделирование невозможно: ожидаемый период " +
                MessageNumber(values.expectedPeriod, decimalSeparator) +
                " с лежит вне пределов, в которых ngspice считает время (от 1e-12 до 1e+08 с).";
 
     SimulationPlan plan{};
-    plan.stopTime = Rounded(kPlannedPeriods * values.expectedPeriod);
+    plan.stopTime = Rounded(values.plannedPeriods * values.expectedPeriod);
     plan.maxStep = Rounded(values.expectedPeriod / kStepsPerPeriod);
-    plan.gmin = std::min(kDefaultGmin, kGminShareOfBaseConductance / values.baseResistance);
+    const double largestBase =
+        values.baseResistance *
+        (values.spread ? std::max(values.spread->r2, values.spread->r3) : 1.0);
+    plan.gmin = std::min(kDefaultGmin, kGminShareOfBaseConductance / largestBase);
     const double shortest = kShortestTransitTimeInPeriods * values.expectedPeriod;
     const double transitTime = ModelTransitTime(values);
     plan.transitTimeRaised = !(transitTime >= shortest);
@@ -152,36 +178,62 @@ std::string BuildNetlist(const CircuitValues& values, const SimulationPlan& plan
     n += "*\n";
     n += "* Питание: -Uип\n";
     n += "Vsupply vee 0 " + Value(-values.supplyVoltage) + "\n";
+    const PartSpread each = values.spread.value_or(PartSpread{});
+    if (values.spread) {
+        n += "* Разброс деталей: у каждого резистора, конденсатора и транзистора своё значение\n";
+        n += "* в пределах допуска.\n";
+    }
     n += "* R1 и R4: от шины к коллекторам VT1 и VT2\n";
-    n += "R1 vee c1 " + Value(values.collectorResistance) + "\n";
-    n += "R4 vee c2 " + Value(values.collectorResistance) + "\n";
+    n += "R1 vee c1 " + Value(values.collectorResistance * each.r1) + "\n";
+    n += "R4 vee c2 " + Value(values.collectorResistance * each.r4) + "\n";
     n += "* R2 и R3: от шины к базам VT2 и VT1\n";
-    n += "R2 vee b2 " + Value(values.baseResistance) + "\n";
-    n += "R3 vee b1 " + Value(values.baseResistance) + "\n";
+    n += "R2 vee b2 " + Value(values.baseResistance * each.r2) + "\n";
+    n += "R3 vee b1 " + Value(values.baseResistance * each.r3) + "\n";
     n += "* C1: коллектор VT1 - база VT2; C2: коллектор VT2 - база VT1; плюс обкладки у базы\n";
-    n += "C1 b2 c1 " + Value(values.capacitance) + "\n";
-    n += "C2 b1 c2 " + Value(values.capacitance) + "\n";
+    n += "C1 b2 c1 " + Value(values.capacitance * each.c1) + "\n";
+    n += "C2 b1 c2 " + Value(values.capacitance * each.c2) + "\n";
+    // With a spread each transistor has a model of its own, for its own gain.
+    const std::string model1 = values.spread ? modelName + "_VT1" : modelName;
+    const std::string model2 = values.spread ? modelName + "_VT2" : modelName;
     n += "* VT1 и VT2: коллектор, база, эмиттер\n";
-    n += "QVT1 c1 b1 0 " + modelName + "\n";
-    n += "QVT2 c2 b2 0 " + modelName + "\n";
+    n += "QVT1 c1 b1 0 " + model1 + "\n";
+    n += "QVT2 c2 b2 0 " + model2 + "\n";
 
-    std::vector<std::string> parameters;
+    // The model's parameters, its forward gain multiplied by `gainFactor`.
+    const auto parametersFor = [&values, &plan](double gainFactor) {
+        std::vector<std::string> parameters;
+        if (!values.transistor) {
+            for (const ModelParameter& parameter :
+                 GenericTransistorModel(values.gain * gainFactor, GenericScale(values),
+                                        plan.transitTime)
+                     .parameters)
+                parameters.push_back(parameter.name + "=" + SpiceNumber(parameter.value));
+            return parameters;
+        }
+        bool transitTimeGiven = false;
+        bool gainGiven = false;
+        for (const ModelParameter& parameter : values.transistor->parameters) {
+            const bool isTransitTime = IsParameter(parameter, "TF");
+            const bool isGain = IsParameter(parameter, "BF");
+            transitTimeGiven = transitTimeGiven || isTransitTime;
+            gainGiven = gainGiven || isGain;
+            double value = parameter.value;
+            if (isTransitTime && plan.transitTimeRaised)
+                value = plan.transitTime;
+            if (isGain)
+                value *= gainFactor;
+            parameters.push_back(parameter.name + "=" + SpiceNumber(value));
+        }
+        if (!gainGiven && gainFactor != 1)
+            parameters.push_back("BF=" + SpiceNumber(kSpiceDefaultForwardGain * gainFactor));
+        if (plan.transitTimeRaised && !transitTimeGiven)
+            parameters.push_back("TF=" + SpiceNumber(plan.transitTime));
+        return parameters;
+    };
     if (values.transistor) {
         n += "* Транзистор пользователя, модель " + modelName +
              ": параметры переписаны из его текста\n";
         n += "* числами; h21э и граничная частота расчёта здесь не действуют.\n";
-        bool transitTimeGiven = false;
-        for (const ModelParameter& parameter : values.transistor->parameters) {
-            const bool isTransitTime = parameter.name.size() == 2 &&
-                                       (parameter.name[0] == 't' || parameter.name[0] == 'T') &&
-                                       (parameter.name[1] == 'f' || parameter.name[1] == 'F');
-            transitTimeGiven = transitTimeGiven || isTransitTime;
-            const double value =
-                isTransitTime && plan.transitTimeRaised ? plan.transitTime : parameter.value;
-            parameters.push_back(parameter.name + "=" + SpiceNumber(value));
-        }
-        if (plan.transitTimeRaised && !transitTimeGiven)
-            parameters.push_back("TF=" + SpiceNumber(plan.transitTime));
     } else if (values.cutoffCurrent > 0) {
         n += "* Обобщённый маломощный p-n-p транзистор: BF = h21э. Без эффекта Эрли (VAF не\n";
         n += "* задан): усиление равно h21э при любом напряжении на коллекторе.\n";
@@ -199,18 +251,11 @@ std::string BuildNetlist(const CircuitValues& values, const SimulationPlan& plan
             n += "* транзистор не достиг бы fгр при этом токе; их заряд занимает половину\n";
             n += "* 1/(2*pi*fгр), время пролёта TF - остальное.\n";
         }
-        for (const ModelParameter& parameter :
-             GenericTransistorModel(values.gain, values.capacitanceScale, plan.transitTime)
-                 .parameters)
-            parameters.push_back(parameter.name + "=" + SpiceNumber(parameter.value));
     } else {
         n += "* Обобщённый маломощный p-n-p транзистор: BF = h21э, время пролёта\n";
         n += "* TF = 1/(2*pi*fгр) при граничной частоте fгр = " + Value(values.cutoffFrequency) +
              " Гц. Без эффекта Эрли (VAF не задан):\n";
         n += "* усиление равно h21э при любом напряжении на коллекторе.\n";
-        for (const ModelParameter& parameter :
-             GenericTransistorModel(values.gain, 1, plan.transitTime).parameters)
-            parameters.push_back(parameter.name + "=" + SpiceNumber(parameter.value));
     }
     if (plan.transitTimeRaised) {
         n += "* TF поднято до " + Value(plan.transitTime) +
@@ -218,8 +263,17 @@ std::string BuildNetlist(const CircuitValues& values, const SimulationPlan& plan
         n += "* транзистор на этом масштабе времени ничего не меняет, а шаг ngspice его не "
              "разрешит.\n";
     }
-    n += ".model " + modelName + " PNP\n";
-    AppendParameters(n, parameters);
+    if (values.spread) {
+        n += "* Усиление VT1 и VT2 - своё у каждого: BF умножено на " + SpiceNumber(each.gain1, 6) +
+             " и " + SpiceNumber(each.gain2, 6) + ".\n";
+        n += ".model " + model1 + " PNP\n";
+        AppendParameters(n, parametersFor(each.gain1));
+        n += ".model " + model2 + " PNP\n";
+        AppendParameters(n, parametersFor(each.gain2));
+    } else {
+        n += ".model " + modelName + " PNP\n";
+        AppendParameters(n, parametersFor(1));
+    }
 
     n += "*\n";
     n += "* Пуск: питание включается в момент t = 0; C2 разряжен, а C1 заряжен до 0.1 В (плюс\n";
@@ -227,7 +281,7 @@ std::string BuildNetlist(const CircuitValues& values, const SimulationPlan& plan
     n += "* генерацию; без него симметричная схема может остаться в равновесии.\n";
     n += ".ic v(b2)=0.1\n";
     n += "* Время: ожидаемый период " + SpiceNumber(values.expectedPeriod, 4) +
-         " с; моделируются " + std::to_string(kPlannedPeriods) + " периодов (" +
+         " с; моделируются " + std::to_string(values.plannedPeriods) + " периодов (" +
          Value(plan.stopTime) + " с), чтобы\n";
     n += "* схема успела войти в режим и осталось много целых периодов для измерений; шаг не\n";
     n += "* длиннее 1/" + std::to_string(kStepsPerPeriod) +
@@ -268,6 +322,7 @@ TransistorModel GenericTransistorModel(double gain, double capacitanceScale, dou
              {"CJE", Rounded9(kGenericEmitterCapacitance * capacitanceScale)},
              {"CJC", Rounded9(kGenericCollectorCapacitance * capacitanceScale)},
              {"TF", Rounded9(transitTime)}},
+            {},
             {}};
 }
 

@@ -14,6 +14,10 @@
 // transistors with their emitters on the common wire; the output is the collector of VT2. The
 // netlist is deterministic text that carries its own comments, so that the user can run it in
 // a simulator of their own; it writes its waveform to kWaveformFileName in the folder it runs in.
+//
+// A Monte Carlo run gives each part its own value (R1 ≠ R4, R2 ≠ R3, C1 ≠ C2) and each transistor
+// its own gain (PartSpread); its netlist then names two transistor models. Without a spread the
+// netlist is the symmetric circuit's, one model for both transistors.
 
 #include <optional>
 #include <string>
@@ -23,6 +27,20 @@
 #include "sim/transistor_model.h"
 
 namespace quellarin::sim {
+
+// Enough start-up periods to settle and enough whole periods to measure, even when the circuit
+// runs at a quarter of the expected frequency.
+inline constexpr int kPlannedPeriods = 20;
+inline constexpr int kStepsPerPeriod = 100;
+
+// Each part's value and each transistor's gain as a multiple of the pair's value in
+// CircuitValues: one draw of a Monte Carlo run. A user's model has its BF (or SPICE's default
+// gain) multiplied.
+struct PartSpread {
+    double r1 = 1, r2 = 1, r3 = 1, r4 = 1;
+    double c1 = 1, c2 = 1;
+    double gain1 = 1, gain2 = 1;  // VT1, VT2
+};
 
 struct CircuitValues {
     double supplyVoltage;        // Uип, V; the rail sits at -Uип
@@ -41,20 +59,20 @@ struct CircuitValues {
     double cutoffCurrent = 0;
     double capacitanceScale = 1;
     double transitTime = 0;
+    // Each part on its own; nothing: the symmetric circuit.
+    std::optional<PartSpread> spread = std::nullopt;
+    // How many expected periods to simulate: fewer make a quicker run that still measures the
+    // frequency over a few whole periods once the start-up is over.
+    int plannedPeriods = kPlannedPeriods;
 };
 
 struct SimulationPlan {
-    double stopTime;         // s, kPlannedPeriods expected periods
+    double stopTime;         // s, plannedPeriods expected periods
     double maxStep;          // s, an expected period / kStepsPerPeriod
     double gmin;             // S, the conductance ngspice puts across every junction
     double transitTime;      // s, the TF written into the model
     bool transitTimeRaised;  // the transistor's own TF was too short for this time scale
 };
-
-// Enough start-up periods to settle and enough whole periods to measure, even when the circuit
-// runs at a quarter of the expected frequency.
-inline constexpr int kPlannedPeriods = 20;
-inline constexpr int kStepsPerPeriod = 100;
 
 // The file that the netlist's control block writes: time and v(c1) v(c2) v(b1) v(b2).
 inline constexpr std::string_view kWaveformFileName = "waveform.txt";

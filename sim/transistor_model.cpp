@@ -220,8 +220,15 @@ struct ParsedModel {
     std::vector<ModelParameter> parameters;
 };
 
+// A model of another kind (an n-p-n transistor, a diode) in the same text: passed over while a
+// p-n-p one is there, else the reason the text is refused.
+struct OtherModel {
+    std::string name;
+    std::string refusal;
+};
+
 // One ".model NAME PNP (name=value ...)" statement.
-std::variant<ParsedModel, std::string> ReadModelStatement(const Statement& statement) {
+std::variant<ParsedModel, OtherModel, std::string> ReadModelStatement(const Statement& statement) {
     const std::vector<Token>& tokens = statement.tokens;
     const std::size_t firstLine = tokens.front().line;
     if (tokens.size() < 3 || tokens[1].text == "(" || tokens[1].text == ")" ||
@@ -232,11 +239,12 @@ std::variant<ParsedModel, std::string> ReadModelStatement(const Statement& state
     ParsedModel model{SanitisedName(tokens[1].text), {}};
     const std::string type = Lowered(tokens[2].text);
     if (type == "npn")
-        return AtLine(tokens[2].line) + "модель " + Quoted(tokens[1].text) +
-               " — n-p-n транзистор, а в схеме p-n-p транзисторы.";
+        return OtherModel{model.name, AtLine(tokens[2].line) + "модель " + Quoted(tokens[1].text) +
+                                          " — n-p-n транзистор, а в схеме p-n-p транзисторы."};
     if (type != "pnp")
-        return AtLine(tokens[2].line) + "модель " + Quoted(tokens[1].text) + " типа " +
-               Quoted(tokens[2].text) + " — не p-n-p транзистор.";
+        return OtherModel{model.name, AtLine(tokens[2].line) + "модель " + Quoted(tokens[1].text) +
+                                          " типа " + Quoted(tokens[2].text) +
+                                          " — не p-n-p транзистор."};
 
     // The parameters, in one pair of brackets or in none.
     std::size_t first = 3;
@@ -290,6 +298,7 @@ std::variant<TransistorModel, std::string> ParseTransistorModel(std::string_view
         return std::move(*message);
 
     std::optional<TransistorModel> result;
+    std::vector<OtherModel> others;
     for (const Statement& statement : std::get<std::vector<Statement>>(tokenised)) {
         if (statement.tokens.empty())
             continue;  // a line of commas
@@ -305,28 +314,51 @@ std::variant<TransistorModel, std::string> ParseTransistorModel(std::string_view
         auto parsed = ReadModelStatement(statement);
         if (auto* message = std::get_if<std::string>(&parsed))
             return std::move(*message);
+        if (auto* other = std::get_if<OtherModel>(&parsed)) {
+            others.push_back(std::move(*other));
+            continue;
+        }
         ParsedModel& model = std::get<ParsedModel>(parsed);
         if (!result)
-            result = TransistorModel{std::move(model.name), std::move(model.parameters), {}};
+            result = TransistorModel{std::move(model.name), std::move(model.parameters), {}, {}};
         else
             result->skippedModels.push_back(std::move(model.name));
     }
+    if (!result && !others.empty())
+        return std::move(others.front().refusal);
     if (!result)
         return std::string("В тексте нет оператора .model для p-n-p транзистора.");
+    for (OtherModel& other : others)
+        result->skippedOtherModels.push_back(std::move(other.name));
     return std::move(*result);
 }
 
-std::string DescribeModelChoice(const TransistorModel& model) {
-    if (model.skippedModels.empty())
-        return "Модель «" + model.name + "».";
-    std::string text = "Моделей p-n-p в тексте: " + std::to_string(model.skippedModels.size() + 1) +
-                       "; взята первая, «" + model.name + "» (пропущены:";
+namespace {
+
+// " «A», «B» и другие": at most a few names.
+std::string Names(const std::vector<std::string>& names) {
     constexpr std::size_t kNamed = 5;
-    for (std::size_t i = 0; i < model.skippedModels.size() && i < kNamed; ++i)
-        text += (i == 0 ? " «" : ", «") + model.skippedModels[i] + "»";
-    if (model.skippedModels.size() > kNamed)
+    std::string text;
+    for (std::size_t i = 0; i < names.size() && i < kNamed; ++i)
+        text += (i == 0 ? " «" : ", «") + names[i] + "»";
+    if (names.size() > kNamed)
         text += " и другие";
-    return text + ").";
+    return text;
+}
+
+}  // namespace
+
+std::string DescribeModelChoice(const TransistorModel& model) {
+    std::string text;
+    if (model.skippedModels.empty())
+        text = "Модель «" + model.name + "».";
+    else
+        text = "Моделей p-n-p в тексте: " + std::to_string(model.skippedModels.size() + 1) +
+               "; взята первая, «" + model.name + "» (пропущены:" + Names(model.skippedModels) +
+               ").";
+    if (!model.skippedOtherModels.empty())
+        text += " Модели не p-n-p транзисторов пропущены:" + Names(model.skippedOtherModels) + ".";
+    return text;
 }
 
 double ModelParameterValue(const TransistorModel& model, std::string_view name, double otherwise) {

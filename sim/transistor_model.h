@@ -17,7 +17,9 @@
 // by spaces or commas, and numbers in SPICE form with a scale suffix (f p n u m k meg g t mil),
 // optionally followed by a unit ("4.5pF", "10V"). The manufacturer's note "mfg=NAME" of vendor
 // libraries is accepted and dropped: it is a word, not a number, and ngspice has no use for it.
-// With several p-n-p models the first is taken and the others are named in the result.
+// With several p-n-p models the first is taken and the others are named in the result; models of
+// other kinds beside it (a vendor's library often holds the n-p-n twin) are passed over and named
+// too. A text with no p-n-p model is refused with the reason for its first model.
 
 #include <cstddef>
 #include <string>
@@ -34,8 +36,9 @@ struct ModelParameter {
 
 struct TransistorModel {
     std::string name;  // the model's name with anything but letters, digits and '_' made '_'
-    std::vector<ModelParameter> parameters;  // in the order given
-    std::vector<std::string> skippedModels;  // further p-n-p models in the text, not used
+    std::vector<ModelParameter> parameters;       // in the order given
+    std::vector<std::string> skippedModels;       // further p-n-p models in the text, not used
+    std::vector<std::string> skippedOtherModels;  // n-p-n transistors, diodes and the like
 };
 
 // Texts longer than this are refused before they are read; a vendor's file for one transistor

@@ -29,8 +29,9 @@ namespace quellarin {
 namespace {
 
 // How long a window about to be shown waits for the window manager's estimate of its frame; a
-// manager that gives estimates answers within a millisecond or two.
-constexpr int kEstimateWaitMs = 200;
+// manager that gives estimates answers within a millisecond or two, and within a few hundred on a
+// machine whose processors are all busy.
+constexpr int kEstimateWaitMs = 1000;
 constexpr int kEstimateLookMs = 1;
 // After the window is shown: how long it waits for the window manager's frame before it stops
 // watching for it, and how often it looks.
@@ -168,7 +169,9 @@ bool TakesRgb32Pictures(xcb_connection_t* connection, xcb_window_t window, uint8
 // Gives the window, not yet mapped, its own picture as its background, so the X server shows
 // it drawn the moment it is mapped: an X window shows what lay beneath it (black, or the window
 // behind a dialog) until the program has drawn into it, a few milliseconds later. Where the
-// window cannot take the picture it is shown as before.
+// window cannot take the picture it is shown as before. The picture has the size the window is
+// given; the X window may not have it yet, since under a window manager a change of size goes
+// by way of the manager, which may not have passed it on before the window is mapped.
 void ShowDrawnWhenMapped(QWidget& window, xcb_connection_t* connection) {
     const auto id = static_cast<xcb_window_t>(window.winId());
     const Owned<xcb_get_geometry_reply_t> geometry(
@@ -178,20 +181,23 @@ void ShowDrawnWhenMapped(QWidget& window, xcb_connection_t* connection) {
     const qreal ratio = window.devicePixelRatioF();
     QImage picture((QSizeF(window.size()) * ratio).toSize(), QImage::Format_RGB32);
     picture.setDevicePixelRatio(ratio);
-    window.render(&picture);
-    if (picture.width() != geometry->width || picture.height() != geometry->height)
+    if (picture.isNull())
         return;
+    window.render(&picture);
+    const auto width = static_cast<uint16_t>(picture.width());
+    const auto height = static_cast<uint32_t>(picture.height());
     const xcb_pixmap_t pixmap = xcb_generate_id(connection);
-    xcb_create_pixmap(connection, geometry->depth, pixmap, id, geometry->width, geometry->height);
+    xcb_create_pixmap(connection, geometry->depth, pixmap, id, width,
+                      static_cast<uint16_t>(height));
     const xcb_gcontext_t context = xcb_generate_id(connection);
     xcb_create_gc(connection, context, pixmap, 0, nullptr);
     // As many rows a request as the server takes, the request's own 24 bytes aside.
     const auto rowBytes = static_cast<uint32_t>(picture.bytesPerLine());
     const uint32_t rowsAtOnce =
         std::max<uint32_t>(1, (xcb_get_maximum_request_length(connection) * 4 - 24) / rowBytes);
-    for (uint32_t row = 0; row < geometry->height; row += rowsAtOnce) {
-        const uint32_t rows = std::min<uint32_t>(rowsAtOnce, geometry->height - row);
-        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, context, geometry->width,
+    for (uint32_t row = 0; row < height; row += rowsAtOnce) {
+        const uint32_t rows = std::min<uint32_t>(rowsAtOnce, height - row);
+        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, context, width,
                       static_cast<uint16_t>(rows), 0, static_cast<int16_t>(row), 0, geometry->depth,
                       rows * rowBytes, picture.constScanLine(static_cast<int>(row)));
     }

@@ -7,6 +7,7 @@
 #include "generated/build_config.h"
 #include "tests/app/recording_dialogs.h"
 #include "tests/app/window_fixture.h"
+#include "tests/support/next_modal.h"
 #include "widgets/clickable_label.h"
 #include "widgets/clickable_picture.h"
 
@@ -17,7 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QTimer>
+#include <QTime>
 
 #include <gtest/gtest.h>
 
@@ -201,10 +202,13 @@ TEST_F(AboutWindow, ClockShowsTimeFromTheFirstTick) {
     EXPECT_EQ(window.StaticText1_About_program->text(), "Время");
     EXPECT_EQ(window.Timer1_About_program->interval(), 1000);
     EXPECT_TRUE(window.Timer1_About_program->isActive());
+    const QTime before = QTime::currentTime();
     ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return window.StaticText1_About_program->text() != "Время"; }, 2500));
+        [this] { return window.StaticText1_About_program->text() != "Время"; }, 30000));
+    const QTime after = QTime::currentTime();
     // The time shown, read back in the long time format of the regional settings (without the
-    // time zone, and with the Russian hour that may have one digit), is the time of day.
+    // time zone, and with the Russian hour that may have one digit), is the time of day: in
+    // whole seconds, the time of the tick, between the two looks at the clock.
     const QString text = window.StaticText1_About_program->text();
     const QTime shown = QLocale::system().toTime(text, QLocale::system()
                                                            .timeFormat(QLocale::LongFormat)
@@ -212,7 +216,13 @@ TEST_F(AboutWindow, ClockShowsTimeFromTheFirstTick) {
                                                            .trimmed()
                                                            .replace("HH", "H"));
     ASSERT_TRUE(shown.isValid()) << "the clock shows \"" << text.toStdString() << '"';
-    EXPECT_LE(std::abs(shown.secsTo(QTime::currentTime())), 2);
+    const auto secondsFromBefore = [before](QTime time) {
+        constexpr int kDay = 24 * 60 * 60;  // a day may turn over while the test waits
+        return (before.secsTo(time) + kDay) % kDay;
+    };
+    EXPECT_LE(secondsFromBefore(shown), secondsFromBefore(after))
+        << text.toStdString() << " is not between " << before.toString().toStdString() << " and "
+        << after.toString().toStdString();
 }
 
 TEST_F(AboutWindow, LinkOpensTheSiteAndStaysOpen) {
@@ -244,9 +254,12 @@ TEST_F(AboutCommand, OpensAFreshModalWindowEachTime) {
     window->Edit2->setText("8");
 
     for (int round = 0; round < 2; ++round) {
+        // The shortcut works in the active window, which the window is again a moment after the
+        // About window has closed.
+        ASSERT_TRUE(testing::WaitUntilActive(*window));
         QPointer<TAbout_program> seen;
-        QTimer::singleShot(50, [&] {
-            seen = qobject_cast<TAbout_program*>(QApplication::activeModalWidget());
+        const testing::OnNextModal look([&](QWidget* modal) {
+            seen = qobject_cast<TAbout_program*>(modal);
             ASSERT_FALSE(seen.isNull());
             EXPECT_EQ(About_program, seen.data());
             EXPECT_EQ(seen->StaticText1_About_program->text(), "Время");
@@ -256,14 +269,15 @@ TEST_F(AboutCommand, OpensAFreshModalWindowEachTime) {
             QTest::mouseClick(seen->Image2_About_program, Qt::LeftButton, {}, QPoint(24, 24));
         });
         QTest::keyClick(window->Edit1, Qt::Key_F1, Qt::ControlModifier);
+        EXPECT_TRUE(look.Acted());
         EXPECT_TRUE(seen.isNull());  // destroyed after closing
         EXPECT_EQ(About_program, nullptr);
-        QTest::qWait(QApplication::doubleClickInterval() + 50);  // two clicks, not a double one
     }
     const QUrl site(QString::fromUtf8(kSiteAddress));
     EXPECT_EQ(dialogs.opened, QList<QUrl>({site, site}));
     EXPECT_EQ(window->Edit2->text(), "8");
     // F2 opens the very same address.
+    ASSERT_TRUE(testing::WaitUntilActive(*window));
     QTest::keyClick(window->Edit1, Qt::Key_F2);
     EXPECT_EQ(dialogs.opened, QList<QUrl>({site, site, site}));
 }

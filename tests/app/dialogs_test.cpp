@@ -3,6 +3,7 @@
 
 #include "app/dialogs.h"
 #include "tests/app/window_fixture.h"
+#include "tests/support/next_modal.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -10,7 +11,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -57,11 +57,9 @@ using RealBoxes = testing::ShownWindowTest<QtDialogs>;
 TEST_F(RealBoxes, KeepFocusAndHoldOffShortcuts) {
     window->Edit3->setFocus();
 
-    bool sawBox = false;
-    QTimer::singleShot(50, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    const testing::OnNextModal answer([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
         ASSERT_NE(box, nullptr);
-        sawBox = true;
         EXPECT_EQ(box->windowTitle(), "Внимание!");
         // F5 to the main window while the box is open starts nothing.
         QTest::keyClick(window.get(), Qt::Key_F5);
@@ -69,7 +67,7 @@ TEST_F(RealBoxes, KeepFocusAndHoldOffShortcuts) {
         box->button(QMessageBox::Yes)->click();
     });
     QTest::keyClick(window->Edit3, Qt::Key_Delete);
-    EXPECT_TRUE(sawBox);
+    EXPECT_TRUE(answer.Acted());
     EXPECT_EQ(window->Edit1->text(), "0");
     EXPECT_EQ(window->Edit3->text(), "0");
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == window->Edit3; }));

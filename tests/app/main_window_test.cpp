@@ -4,6 +4,7 @@
 #include "app/Unit_Quellarin.h"
 #include "tests/app/recording_dialogs.h"
 #include "tests/app/window_fixture.h"
+#include "tests/support/paste_cases.h"
 #include "widgets/announcement.h"
 #include "widgets/svg_picture.h"
 
@@ -237,7 +238,7 @@ double HighlightedShare(QMenuBar& bar, QMenu& menu) {
 // leaves keyboard mode and is typed into the field that had the focus.
 TEST_F(MainWindow, KeyboardModeOfTheMenuBarShowsItsTitleAndLosesNoKey) {
     QMenuBar* bar = window->MainMenu1;
-    const auto alt = [this] {
+    const auto alt = [] {
         QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
         QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt, Qt::NoModifier);
     };
@@ -572,6 +573,21 @@ TEST_F(MainWindow, TwentyFivePastedWithItsLineBreakIsCalculated) {
         EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(' ').toStdString();
         EXPECT_EQ(Captions(*window).at(0), Number("52,5"));
         EXPECT_EQ(VisibleResults(*window), 5);
+    }
+}
+
+// The table the check window's test runs too: a paste reads alike in both programs.
+TEST_F(MainWindow, PastesReadAsInTheCheckWindow) {
+    for (const testing::PasteCase& c : testing::kPasteCases) {
+        SCOPED_TRACE(c.name);
+        Type({"0", "8", "7", "10"});
+        dialogs.messages.clear();
+        window->Edit1->selectAll();
+        Paste(window->Edit1, c.clipboard);
+        EXPECT_EQ(window->Edit1->text(), c.fieldText);
+        Press(Qt::Key_F9);
+        EXPECT_EQ(dialogs.messages.isEmpty(), testing::Accepted(c, Separator().front()))
+            << dialogs.messages.join(' ').toStdString();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "report/report.h"
 #include "tests/app/recording_dialogs.h"
 #include "tests/app/window_fixture.h"
+#include "tests/support/next_modal.h"
 #include "tests/support/test_support.h"
 
 #include <QAbstractFileIconProvider>
@@ -15,13 +16,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeDatabase>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 
 #include <fcntl.h>
@@ -385,11 +387,10 @@ TEST_F(SavingWithTheRealDialog, TheTypedNameIsTheFileWritten) {
         const QByteArray other = "another file";
         for (const char* name : {"b.txt", "b", "c.txt", "sub/b", "sub/c.txt"})
             Write(folder.filePath(name), other);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        bool sawDialog = false;
-        testing::TypeIntoTheSaveDialog(folder.path(), c.typed, &sawDialog);
+        ASSERT_TRUE(testing::WaitUntilActive(*window));
+        const auto typing = testing::TypeIntoTheSaveDialog(folder.path(), c.typed);
         QTest::keyClick(window->Edit1, Qt::Key_S, Qt::ControlModifier);
-        EXPECT_TRUE(sawDialog);
+        EXPECT_TRUE(typing.Acted());
         EXPECT_EQ(Read(folder.filePath(c.written)), ExpectedReport(kStartUpTexts));
         for (const char* name : {"b.txt", "b", "c.txt", "sub/b", "sub/c.txt"})
             EXPECT_EQ(Read(folder.filePath(name)), other) << name;
@@ -461,14 +462,12 @@ TEST(SavingFromAFolderWithoutAName, TheRealDialogOpensTheHomeFolderAndSavesThere
             RealSaveDialog dialogs;
             TQuellarin window(dialogs);
             ASSERT_TRUE(testing::ShowActive(window));
-            bool sawDialog = false;
             QString shownFolder;
-            QTimer::singleShot(100, [&] {
-                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            const testing::OnNextModal typing([&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
                 ASSERT_NE(dialog, nullptr);
-                sawDialog = true;
-                QTest::qWait(200);
                 shownFolder = dialog->directory().absolutePath();
+                EXPECT_TRUE(testing::WaitUntilListed(*dialog, shownFolder));
                 auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                 ASSERT_NE(edit, nullptr);
                 edit->clear();
@@ -478,7 +477,7 @@ TEST(SavingFromAFolderWithoutAName, TheRealDialogOpensTheHomeFolderAndSavesThere
                     dialog->reject();
             });
             QTest::keyClick(window.Edit1, Qt::Key_S, Qt::ControlModifier);
-            EXPECT_TRUE(sawDialog);
+            EXPECT_TRUE(typing.Acted());
             EXPECT_EQ(shownFolder, home);
             EXPECT_EQ(QFileInfo(QDir(home).filePath(typed)).size(), 895);
             EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
@@ -494,10 +493,10 @@ TEST(SavingFromAFolderWithoutAName, TheRealDialogOpensTheHomeFolderAndSavesThere
 // The real dialog adds the default extension to a name typed without one.
 TEST_F(SavingWithTheRealDialog, AddsTheDefaultExtension) {
     QTemporaryDir folder;
-    bool sawDialog = false;
-    testing::TypeIntoTheSaveDialog(folder.path(), QStringLiteral("multivibrator"), &sawDialog);
+    const auto typing =
+        testing::TypeIntoTheSaveDialog(folder.path(), QStringLiteral("multivibrator"));
     QTest::keyClick(window->Edit1, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_TRUE(sawDialog);
+    EXPECT_TRUE(typing.Acted());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"multivibrator.txt"}));
     EXPECT_EQ(Read(folder.filePath("multivibrator.txt")), ExpectedReport(kStartUpTexts));
 }
@@ -509,17 +508,34 @@ TEST_F(SavingWithTheRealDialog, TheDialogsColumnsShowTheirTextsInFull) {
     Write(folder.filePath("Отчёт о расчёте мультивибратора.txt"), QByteArray(900, 'x'));
     Write(folder.filePath("notes.txt"), "");
     ASSERT_TRUE(QDir(folder.path()).mkdir("Схемы"));
-    bool sawDialog = false;
-    QTimer::singleShot(100, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    const testing::OnNextModal look([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
-        sawDialog = true;
+        auto* files = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(files, nullptr);
+        const QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
         dialog->setDirectory(folder.path());
         auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(view, nullptr);
-        EXPECT_TRUE(
-            QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) == 3; }));
-        QTest::qWait(200);  // the sizes and types of the files come in after their names
+        // The columns grow once the folder has been read; the sizes, types and dates of the
+        // files come in after their names.
+        EXPECT_TRUE(testing::WaitUntilRead(loaded, folder.path()));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [view] {
+                const QAbstractItemModel* model = view->model();
+                const QModelIndex root = view->rootIndex();
+                if (model->rowCount(root) != 3)
+                    return false;
+                for (int row = 0; row < 3; ++row) {
+                    const bool isFolder = model->hasChildren(model->index(row, 0, root));
+                    for (int column = isFolder ? 2 : 1; column < 4; ++column) {
+                        if (model->index(row, column, root).data().toString().isEmpty())
+                            return false;
+                    }
+                }
+                return true;
+            },
+            30000));
         const QHeaderView* header = view->header();
         const auto* items = static_cast<const QAbstractItemView*>(view);
         for (int column = 0; column < 4; ++column) {
@@ -531,7 +547,7 @@ TEST_F(SavingWithTheRealDialog, TheDialogsColumnsShowTheirTextsInFull) {
         dialog->reject();
     });
     QTest::keyClick(window->Edit1, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_TRUE(sawDialog);
+    EXPECT_TRUE(look.Acted());
 }
 
 }  // namespace

@@ -20,11 +20,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 namespace quellarin {
@@ -33,18 +31,9 @@ namespace {
 // Set in the child process that runs the session: the folder the report goes to.
 constexpr char kReportFolderVariable[] = "QUELLARIN_SESSION_REPORT_FOLDER";
 
-// Runs `act` on the next modal window once it is open.
-void OnNextModal(std::function<void(QWidget*)> act) {
-    QTimer::singleShot(100, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        act(modal);
-    });
-}
-
 // A key pressed in the main window once it is active again after a box has closed.
 void Press(TQuellarin& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(testing::WaitUntilActive(window));
     QTest::keyClick(window.Edit1, key, modifiers);
 }
 
@@ -62,25 +51,33 @@ void RunSession(const QString& reportFolder) {
         TQuellarin window(dialogs);
         ASSERT_TRUE(testing::ShowActive(window));
 
-        OnNextModal([](QWidget* box) {
-            auto* question = qobject_cast<QMessageBox*>(box);
-            ASSERT_NE(question, nullptr);
-            question->button(QMessageBox::Yes)->click();
-        });
-        Press(window, Qt::Key_F5);
+        {
+            const testing::OnNextModal answer([](QWidget* box) {
+                auto* question = qobject_cast<QMessageBox*>(box);
+                ASSERT_NE(question, nullptr);
+                question->button(QMessageBox::Yes)->click();
+            });
+            Press(window, Qt::Key_F5);
+            ASSERT_TRUE(answer.Acted());
+        }
         Press(window, Qt::Key_F9);
         ASSERT_TRUE(window.Label10->isVisible());
 
-        bool sawDialog = false;
-        testing::TypeIntoTheSaveDialog(reportFolder, QStringLiteral("report.txt"), &sawDialog);
-        Press(window, Qt::Key_S, Qt::ControlModifier);
-        ASSERT_TRUE(sawDialog);
+        {
+            const auto typing =
+                testing::TypeIntoTheSaveDialog(reportFolder, QStringLiteral("report.txt"));
+            Press(window, Qt::Key_S, Qt::ControlModifier);
+            ASSERT_TRUE(typing.Acted());
+        }
         QFile report(QDir(reportFolder).filePath(QStringLiteral("report.txt")));
         ASSERT_TRUE(report.open(QIODevice::ReadOnly));
         ASSERT_EQ(report.readAll(), MidExampleReport());
 
-        OnNextModal([](QWidget* about) { about->close(); });
-        Press(window, Qt::Key_F1, Qt::ControlModifier);
+        {
+            const testing::OnNextModal close([](QWidget* about) { about->close(); });
+            Press(window, Qt::Key_F1, Qt::ControlModifier);
+            ASSERT_TRUE(close.Acted());
+        }
 
         Press(window, Qt::Key_Q, Qt::ControlModifier);
     }

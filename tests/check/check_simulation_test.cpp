@@ -41,7 +41,7 @@ CheckSimulation Simulated(const DesignCheck& check, const SimulationChoice& choi
 // A capacitance-free transistor of this gain with a transit time of a millionth of the design's
 // half-period: too short to matter, long enough for ngspice to resolve each switch.
 sim::TransistorModel FastModel(double gain, double enteredHz) {
-    return {"QFAST", {{"IS", 1e-14}, {"BF", gain}, {"TF", 1e-6 / enteredHz}}, {}};
+    return {"QFAST", {{"IS", 1e-14}, {"BF", gain}, {"TF", 1e-6 / enteredHz}}, {}, {}};
 }
 
 // ---- What is simulated, and the prediction beside it ----

@@ -17,7 +17,8 @@ import tempfile
 program = sys.argv[1]
 # No display and no Qt platform: the JSON mode must not need one.
 env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-env["LANG"] = "ru_RU.UTF-8"
+# Russian regional settings whatever the caller's: LC_ALL outranks LC_NUMERIC and LANG.
+env["LC_ALL"] = "ru_RU.UTF-8"
 failures = []
 
 
@@ -155,6 +156,24 @@ with tempfile.TemporaryDirectory() as folder:
     result = run("--json", "--simulate", "--model", model, "25", "8", "7", "10")
     check(result.returncode == 1 and result.stdout == b"", f"control model: exit {result.returncode}")
     check("«.control» не допускается" in result.stderr.decode("utf-8"), f"control model: {result.stderr!r}")
+
+# The Monte Carlo as the manual page documents it: one frequency a run, the statistics of them.
+result = run("--json", "--monte-carlo=6", "--seed=4", "25", "8", "7", "10")
+check(result.returncode == 0, f"--monte-carlo: exit {result.returncode}, {result.stderr!r}")
+monte_carlo = json.loads(result.stdout.decode("utf-8")).get("monte_carlo", {})
+check(monte_carlo.get("status") == "done" and monte_carlo.get("runs") == 6
+      and monte_carlo.get("seed") == 4 and monte_carlo.get("failures") == 0, f"{monte_carlo}")
+frequencies = monte_carlo.get("frequencies_hz", [])
+check(len(frequencies) == 6 and all(is_number(f) for f in frequencies), f"{frequencies}")
+if frequencies:
+    ranked = sorted(frequencies)
+    check(abs(monte_carlo.get("median_hz", 0) - (ranked[2] + ranked[3]) / 2) < 1e-9 * ranked[3],
+          f"median {monte_carlo}")
+    check(ranked[0] <= monte_carlo.get("percentile_1_hz", 0) <= monte_carlo.get(
+        "percentile_99_hz", 0) <= ranked[-1], f"percentiles {monte_carlo}")
+    inside = sum(monte_carlo["predicted_hz_min"] <= f <= monte_carlo["predicted_hz_max"]
+                 for f in frequencies)
+    check(monte_carlo.get("share_inside") == inside / 6, f"share inside {monte_carlo}")
 
 result = run("--json", "1", "8", "7", "10")
 check(result.returncode == 1 and result.stdout == b"", f"refused inputs: exit {result.returncode}")

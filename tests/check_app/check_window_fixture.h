@@ -39,6 +39,9 @@ public:
         return answer;
     }
     void OpenDocument(QWidget*, const QUrl& url) override { opened.push_back(url); }
+    void OpenHelp(QWidget*, const QUrl& file, const QString& topic) override {
+        helpOpened.push_back({file, topic});
+    }
     void ShowMessage(QWidget*, const QString& text) override { messages.push_back(text); }
     std::optional<QString> ChooseModelFile(QWidget*) override { return modelAnswer; }
     std::optional<QString> ChooseSaveFile(QWidget*, const QString&, const QString& name,
@@ -54,6 +57,7 @@ public:
     std::optional<QString> answer;
     int dialogs = 0;
     std::vector<QUrl> opened;
+    std::vector<std::pair<QUrl, QString>> helpOpened;
     std::vector<QString> messages;
     std::optional<QString> modelAnswer;
     std::optional<QString> saveAnswer;

@@ -3,6 +3,8 @@
 
 #include "tests/check_app/check_window_fixture.h"
 
+#include "tests/support/paste_cases.h"
+#include "widgets/input_field.h"
 #include "widgets/window_look.h"
 
 #include <QAbstractButton>
@@ -16,6 +18,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include <array>
 #include <fstream>
@@ -35,7 +38,7 @@ TEST_F(CheckWindowTest, TypedInputsGiveTheIdealTextsAndTheParts) {
     EXPECT_TRUE(Value(1, 1).startsWith(QStringLiteral("20 кОм (E24)")));
     EXPECT_TRUE(Value(1, 2).startsWith(WithSep("6,8 нФ (E12)")));
     EXPECT_EQ(Value(2, 6), WithSep("5,15 кГц"));
-    EXPECT_TRUE(Find<QLabel>("message")->isHidden());
+    EXPECT_FALSE(Find<QLabel>("message")->isVisible());
     // A screen reader hears the caption with the value.
     EXPECT_EQ(Find<QLabel>("value_2_6")->accessibleName(), WithSep("Частота на выходе: 5,15 кГц"));
 
@@ -49,7 +52,7 @@ TEST_F(CheckWindowTest, ARefusedInputShowsItsMessageInPlaceOfTheResults) {
     Type({"25", "8", "7", "10"});
     Field(4)->setText(QStringLiteral("abc"));
     auto* message = Find<QLabel>("message");
-    EXPECT_FALSE(message->isHidden());
+    EXPECT_TRUE(message->isVisible());
     EXPECT_EQ(message->text(), QStringLiteral("В поле ввода \"Частота генерируемых импульсов, "
                                               "кГц\" введены нечисловые данные. Введите, "
                                               "пожалуйста, число."));
@@ -61,6 +64,22 @@ TEST_F(CheckWindowTest, ARefusedInputShowsItsMessageInPlaceOfTheResults) {
     Find<QLineEdit>("margin")->setText(QStringLiteral("0"));
     Field(4)->setText(QStringLiteral("10"));
     EXPECT_TRUE(message->text().startsWith(QStringLiteral("В поле ввода \"Запас насыщения\"")));
+}
+
+// The table the main window's test runs too: a paste reads alike in both programs.
+TEST_F(CheckWindowTest, PastesReadAsInTheMainWindow) {
+    for (const testing::PasteCase& c : testing::kPasteCases) {
+        SCOPED_TRACE(c.name);
+        Type({"0", "8", "7", "10"});
+        auto* field = static_cast<InputField*>(Field(1));
+        field->setFocus();
+        field->selectAll();
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), c.fieldText);
+        EXPECT_EQ(!Find<QLabel>("message")->isVisible(), testing::Accepted(c, Sep().front()))
+            << Find<QLabel>("message")->text().toStdString();
+    }
 }
 
 TEST_F(CheckWindowTest, OpensAReportWithCtrlOAndSaysWhereTheInputsCameFrom) {
@@ -93,17 +112,47 @@ TEST_F(CheckWindowTest, AReportWithTheOtherSeparatorReadsAsTheSameNumbers) {
     EXPECT_TRUE(Find<QLabel>("source")->text().contains(QStringLiteral("в полях он заменён")));
 }
 
-TEST_F(CheckWindowTest, AFileThatIsNoReportIsRefusedInTheWindow) {
+// The fields still hold valid numbers, so their check stays; a box says why the file did not open.
+TEST_F(CheckWindowTest, AFileThatIsNoReportKeepsTheCheckAndSaysWhy) {
     Type({"25", "8", "7", "10"});
     const QString path = folder.filePath(QStringLiteral("notes.txt"));
     std::ofstream(QFile::encodeName(path).toStdString()) << "Список покупок\n";
     window->OpenReport(path);
-    auto* message = Find<QLabel>("message");
-    EXPECT_FALSE(message->isHidden());
-    EXPECT_TRUE(message->text().contains(QStringLiteral("не является отчётом Quellarin")));
-    EXPECT_EQ(Value(1, 0), QStringLiteral("—"));
-    // The fields keep what they held.
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(host.messages[0].contains(QStringLiteral("не является отчётом Quellarin")))
+        << host.messages[0].toStdString();
+    EXPECT_FALSE(Find<QLabel>("message")->isVisible());
+    EXPECT_TRUE(Value(1, 0).startsWith(WithSep("1,6 кОм (E24)")));
+    EXPECT_FALSE(window->CheckAsText().isEmpty());
     EXPECT_EQ(Field(1)->text(), QStringLiteral("25"));
+}
+
+// Started without arguments, the typing goes into the first field; a refusal while typing swaps
+// the results for the message without moving anything around them.
+TEST_F(CheckWindowTest, TypingStartsInTheFirstFieldAndTheLayoutStaysPut) {
+    EXPECT_EQ(QApplication::focusWidget(), Field(1));
+    Type({"40", "15", WithSep("4,5"), "1"});
+    QApplication::processEvents();  // the layout follows the results on the next turn
+    QWidget* right = Find<QWidget>("rightColumn");
+    QWidget* options = Find<QWidget>("margin");
+    const QRect column = right->geometry();
+    const QPoint optionsAt = options->mapTo(window.get(), QPoint());
+    QWidget* page = Find<QScrollArea>("checkPage")->widget();
+    const QSize content = page->size();
+    Field(4)->setFocus();
+    Field(4)->selectAll();
+    for (const QString& typed :
+         {QStringLiteral("0"), WithSep("0,"), WithSep("0,0"), WithSep("0,00"), WithSep("0,002")}) {
+        QTest::keyClick(Field(4), Qt::Key_Backspace);  // over what was typed so far
+        QTest::keyClicks(Field(4), typed);
+        QApplication::processEvents();
+        EXPECT_EQ(right->geometry(), column) << typed.toStdString();
+        EXPECT_EQ(options->mapTo(window.get(), QPoint()), optionsAt) << typed.toStdString();
+        Field(4)->selectAll();
+    }
+    EXPECT_FALSE(Find<QLabel>("message")->isVisible());
+    // Nor does the page: its scroll bar neither comes nor goes.
+    EXPECT_EQ(page->size(), content);
 }
 
 TEST_F(CheckWindowTest, DroppingAReportOpensIt) {
@@ -163,7 +212,7 @@ TEST_F(CheckWindowTest, CommandLineNumbersAndOptionsFillTheWindow) {
     EXPECT_TRUE(Value(1, 2).contains(QStringLiteral("(E6)"))) << Value(1, 2).toStdString();
 }
 
-TEST_F(CheckWindowTest, F1OpensTheHelpFileOrSaysItIsMissing) {
+TEST_F(CheckWindowTest, F1OpensTheChecksPageOfTheHelpOrSaysItIsMissing) {
     const QString help = QDir(QCoreApplication::applicationDirPath())
                              .absoluteFilePath(QStringLiteral("Help for Quellarin.chm"));
     ASSERT_FALSE(QFileInfo::exists(help)) << "the test folder must not hold a help file";
@@ -177,8 +226,18 @@ TEST_F(CheckWindowTest, F1OpensTheHelpFileOrSaysItIsMissing) {
     file.close();
     Press(Qt::Key_F1);
     QFile::remove(help);
-    ASSERT_EQ(host.opened.size(), 1u);
-    EXPECT_EQ(host.opened[0], QUrl::fromLocalFile(help));
+    ASSERT_EQ(host.helpOpened.size(), 1u);
+    EXPECT_EQ(host.helpOpened[0].first, QUrl::fromLocalFile(help));
+    EXPECT_EQ(host.helpOpened[0].second, QStringLiteral("check.html"));
+}
+
+// 1280 × 1024 at twice the scale is 640 × 512 points: the window can be made that small, and its
+// pages scroll.
+TEST_F(CheckWindowTest, TheWindowFitsASmallScreen) {
+    Type({"25", "8", "7", "10"});
+    const QSize smallest = window->minimumSizeHint().expandedTo(window->minimumSize());
+    EXPECT_LE(smallest.width(), 600);
+    EXPECT_LE(smallest.height(), 480);
 }
 
 // Under a dark window a field's edge stands out from the window by 3:1; under a light one the
@@ -223,9 +282,10 @@ TEST_F(CheckWindowTest, EveryControlHasANameAndAMnemonicOfItsOwn) {
     for (QAction* title : window->menuBar()->actions())
         EXPECT_TRUE(menus.insert(letter(title->text())).second);
 
-    const std::array<std::pair<const char*, std::size_t>, 2> pages = {
+    const std::array<std::pair<const char*, std::size_t>, 3> pages = {
         {{"checkPage", 10u},         // four fields, two series, four numbers
-         {"simulationPanel", 2u}}};  // the cut-off frequency and the model
+         {"simulationPanel", 2u},    // the cut-off frequency and the model
+         {"monteCarloPanel", 3u}}};  // the runs, the gain spread and the seed
     for (const auto& [page, named] : pages) {
         QWidget* tab = Find<QWidget>(QString::fromLatin1(page));
         std::set<QChar> mnemonics = menus;

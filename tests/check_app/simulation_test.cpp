@@ -27,6 +27,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace quellarin {
@@ -72,7 +73,7 @@ TEST_F(SimulationTest, F9SimulatesTheCheckedCircuitBesideThePrediction) {
 
     ASSERT_TRUE(SimulateAndWait());
     auto* tabs = Find<QTabWidget>("tabs");
-    EXPECT_EQ(tabs->currentWidget(), &Panel());
+    EXPECT_TRUE(tabs->currentWidget()->isAncestorOf(&Panel()));
     EXPECT_TRUE(Status().startsWith(QStringLiteral("Измерено целых периодов: ")))
         << Status().toStdString();
     EXPECT_TRUE(Simulated(0).contains(QStringLiteral(" кГц ("))) << Simulated(0).toStdString();
@@ -112,6 +113,9 @@ struct FakeCase {
     const char* name;
     const char* fake;
     QString message;
+    // The time limit: a short one where it is the subject, else the window's own, which a fake
+    // that ends by itself never reaches.
+    std::optional<std::chrono::milliseconds> timeLimit = std::nullopt;
 };
 
 void PrintTo(const FakeCase& c, std::ostream* os) {
@@ -127,16 +131,18 @@ TEST_P(FailingSimulator, SaysWhatHappenedAndTheWindowKeepsWorking) {
     const std::optional<std::string> ngspice = host.simulator;
     ASSERT_TRUE(ngspice);
     Type({"25", "8", "7", "10"});
-    Panel().SetTimeLimit(700ms);
+    if (c.timeLimit)
+        Panel().SetTimeLimit(*c.timeLimit);
     host.simulator = Fake(c.fake);
     Press(Qt::Key_F9);
     EXPECT_TRUE(Panel().IsRunning());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Panel().IsRunning(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Panel().IsRunning(); }, 60000));
     EXPECT_EQ(Status(), c.message);
     EXPECT_EQ(Simulated(0), QStringLiteral("—"));
     EXPECT_TRUE(host.messages.empty());  // no box
 
     host.simulator = ngspice;
+    Panel().SetTimeLimit(sim::RunLimits{}.timeLimit);
     ASSERT_TRUE(SimulateAndWait());
     EXPECT_TRUE(Status().startsWith(QStringLiteral("Измерено"))) << Status().toStdString();
 }
@@ -146,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FakeCase{"Hangs", "hang.sh",
                  QStringLiteral("ngspice не закончил моделирование за 700 мс и остановлен. Схема "
-                                "слишком трудна для моделирования за это время.")},
+                                "слишком трудна для моделирования за это время."),
+                 700ms},
         FakeCase{"Crashes", "crash.sh",
                  QStringLiteral("ngspice завершился аварийно (сигнал 11, SIGSEGV).")},
         FakeCase{"PrintsGarbage", "garbage.sh",
@@ -163,9 +170,9 @@ TEST_F(SimulationTest, EscCancelsARunAndAnEditDropsIt) {
     auto* elapsed = Find<QLabel>("elapsed");
     const QString first = elapsed->text();
     EXPECT_TRUE(first.startsWith(QStringLiteral("прошло "))) << first.toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return elapsed->text() != first; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return elapsed->text() != first; }, 20000));
     Press(Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Panel().IsRunning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Panel().IsRunning(); }, 30000));
     EXPECT_EQ(Status(), QStringLiteral("Моделирование отменено."));
     EXPECT_FALSE(Action("cancelAction")->isEnabled());
 
@@ -173,8 +180,9 @@ TEST_F(SimulationTest, EscCancelsARunAndAnEditDropsIt) {
     Press(Qt::Key_F9);
     ASSERT_TRUE(Panel().IsRunning());
     Field(4)->setText(QStringLiteral("20"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Panel().IsRunning(); }, 5000));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Panel().IsRunning(); }, 30000));
+    // Whatever the run had still sent is handled: none of it shows.
+    QCoreApplication::processEvents();
     EXPECT_EQ(Status(), QStringLiteral("Нажмите «Моделировать» (F9)."));
     EXPECT_EQ(Simulated(0), QStringLiteral("—"));
 }

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +73,19 @@ TEST(CommandLine, ExitStatus) {
         // An option that no longer exists: the junction voltages are the transistor's own.
         {{"--json", "--ube=0.6", "25", "8", "7", "10"}, 2, "quellarin-check: неизвестный"},
         {{"--json", "--simulate", "--ft"}, 2, "quellarin-check: параметру --ft нужно значение"},
+        {{"--json", "--monte-carlo=0", "25", "8", "7", "10"},
+         2,
+         "quellarin-check: у параметра --monte-carlo число прогонов"},
+        {{"--json", "--monte-carlo=2x", "25", "8", "7", "10"},
+         2,
+         "quellarin-check: у параметра --monte-carlo число прогонов"},
+        {{"--json", "--seed=5", "25", "8", "7", "10"}, 2, "quellarin-check: параметры --seed"},
+        {{"--json", "--monte-carlo", "--seed=-1", "25", "8", "7", "10"},
+         2,
+         "quellarin-check: у параметра --seed"},
+        {{"--json", "--monte-carlo", "--gain-spread=100", "25", "8", "7", "10"},
+         1,
+         "В поле ввода \"Разброс h21э транзисторов, ±%\""},
         // The simulation's own inputs are refused before anything runs.
         {{"--json", "--simulate", "--ft=0", "25", "8", "7", "10"},
          1,
@@ -149,6 +163,44 @@ TEST(CommandLine, SimulateAddsTheMeasurementsOrSaysWhyNot) {
     EXPECT_NE(stuck.out.find("\"output_hz\": null"), std::string::npos);
     // Without --simulate the check is what it was.
     EXPECT_EQ(RunWith({"--json", "25", "8", "7", "10"}).out.find("simulated"), std::string::npos);
+}
+
+// The frequencies of "monte_carlo", as the JSON writes them.
+std::string Frequencies(const std::string& json) {
+    const std::size_t start = json.find("\"frequencies_hz\": [");
+    if (start == std::string::npos)
+        return {};
+    return json.substr(start, json.find(']', start) - start);
+}
+
+// --monte-carlo adds "monte_carlo"; a seed gives the same runs again, and without ngspice the
+// check is still printed and the exit status says that nothing ran.
+TEST(CommandLine, MonteCarloAddsItsRunsAndASeedRepeatsThem) {
+    const std::vector<std::string> args = {
+        "--json", "--monte-carlo=4", "--seed=11", "--gain-spread=10", "25", "8", "7", "10"};
+    const Outcome first = RunWith(args);
+    ASSERT_EQ(first.status, kExitChecked) << first.err;
+    for (const char* key :
+         {"\"monte_carlo\": {", "\"status\": \"done\"", "\"runs\": 4,", "\"seed\": 11,",
+          "\"gain_spread_percent\": 10,", "\"measured\": 4,", "\"failures\": 0,",
+          "\"share_inside\": ", "\"percentile_1_hz\": ", "\"percentile_99_hz\": "}) {
+        EXPECT_NE(first.out.find(key), std::string::npos) << key << "\n" << first.out;
+    }
+    const std::string frequencies = Frequencies(first.out);
+    EXPECT_EQ(std::count(frequencies.begin(), frequencies.end(), ','), 3) << frequencies;
+    EXPECT_EQ(frequencies.find("null"), std::string::npos) << frequencies;
+    EXPECT_EQ(Frequencies(RunWith(args).out), frequencies);
+    // Another seed, other parts.
+    std::vector<std::string> other = args;
+    other[2] = "--seed=12";
+    EXPECT_NE(Frequencies(RunWith(other).out), frequencies);
+
+    const Outcome missing = RunWith(args, ",", [] { return std::nullopt; });
+    EXPECT_EQ(missing.status, kExitNotSimulated);
+    EXPECT_EQ(missing.err, std::string(sim::kNgspiceMissingMessage) + "\n");
+    EXPECT_NE(missing.out.find("\"status\": \"unavailable\""), std::string::npos);
+    EXPECT_NE(missing.out.find("\"frequencies_hz\": [\n      null,"), std::string::npos)
+        << missing.out;
 }
 
 TEST(CommandLine, ModeWithoutWindow) {

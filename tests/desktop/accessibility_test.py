@@ -14,12 +14,12 @@ accessibility_test.py PROGRAM
 
 import subprocess
 import sys
-import time
 
 import pyatspi
 
 from atspi_support import (WINDOW_HINT, application, check, descendants, failures,
-                           find_main_window, labelled_by, listen_while, status_text, wait_for)
+                           find_main_window, labelled_by, listen_while, press_in, status_text,
+                           wait_for)
 
 INPUT_CAPTIONS = [
     "Значения h21э транзисторов VT1 и VT2",
@@ -40,6 +40,7 @@ MENU_TITLES = ["Расчёт", "Опции", "Справка"]
 # The results of the mid-frequency example (F5) with Russian regional settings.
 MID_RESULTS = ["52,5", "3,59", "9,0", "1607", "40"]
 ABOUT_CAPTION = "О программе"
+QUESTION_CAPTION = "Внимание!"
 ABOUT_MEMOS = ["О программе", "Системные требования"]
 FIELD_ROLES = {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY}
 
@@ -68,10 +69,32 @@ def check_names(window):
 def check_results(window):
     """The mid-frequency example, confirmed, then F9: each result is named by its caption and
     value, and a notification that a screen reader speaks tells what they read."""
+    def notices(events):
+        return [name for (kind, role, name, shown) in events
+                if kind == "object:state-changed:showing" and role == "notification" and shown]
+
+    def calculate_example(events):
+        # Each key once the window it is meant for has the keyboard: F5 asks first.
+        press_in(WINDOW_HINT, "F5")
+        press_in(QUESTION_CAPTION, "Return")
+        press_in(WINDOW_HINT, "F9")
+        # Once the notification is there, Tab moves the focus on; when the bus tells of that,
+        # it has told of everything the calculation announced before it.
+        wait_for(lambda: notices(list(events)))
+        marker[0] = len(events)
+        xdotool("key", "Tab")
+
+    def focus_moved_after_notice(events):
+        return marker[0] is not None and any(
+            kind == "object:state-changed:focused" and gained
+            for (kind, _, _, gained) in events[marker[0]:])
+
+    marker = [None]
     # Names are followed as a screen reader follows them, or the bus's copy of them goes stale.
     events = listen_while(
-        ["object:state-changed:showing", "object:property-change:accessible-name"],
-        lambda: xdotool("key", "--delay", "300", "F5", "Return", "F9"))
+        ["object:state-changed:showing", "object:property-change:accessible-name",
+         "object:state-changed:focused"],
+        calculate_example, until=focus_moved_after_notice)
     readings = []
     for caption, value in zip(RESULT_CAPTIONS, MID_RESULTS):
         words, unit = caption.rsplit(", ", 1)
@@ -85,15 +108,26 @@ def check_results(window):
         if found:
             print(f"     result: {found[0].name}")
             check(found[0].name == reading, f"and it is named '{reading}'")
-    notices = [name for (kind, role, name, shown) in events
-               if kind == "object:state-changed:showing" and role == "notification" and shown]
-    print("     notifications shown:", notices)
-    check(notices == [". ".join([GROUP_BOXES[1]] + readings)],
+    shown = notices(events)
+    print("     notifications shown:", shown)
+    check(shown == [". ".join([GROUP_BOXES[1]] + readings)],
           "one notification with the results is shown for the screen reader to speak")
 
 
+def centre(extents):
+    return extents.x + extents.width // 2, extents.y + extents.height // 2
+
+
+def status_becomes(window, text):
+    """Waits until the status bar shows `text`, and says what it shows."""
+    wait_for(lambda: status_text(window) == text)
+    return status_text(window)
+
+
 def check_menu_bar_hints(window):
-    # The pointer on the closed title "Опции": the bar keeps the window's hint.
+    # The pointer on the closed title "Опции": the bar keeps the window's hint. It comes there
+    # from the picture, whose own hint the bar shows first, so the bar's change tells that the
+    # program has seen the pointer arrive.
     titles = {n.name: n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
               for n in descendants(window)
               if n.getRole() == pyatspi.ROLE_MENU_ITEM
@@ -101,40 +135,37 @@ def check_menu_bar_hints(window):
     check(list(titles) == MENU_TITLES, f"the menu bar has the titles {MENU_TITLES}")
     if list(titles) != MENU_TITLES:
         return
-    box = titles["Опции"]
-    xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2))
-    time.sleep(0.8)
-    text = status_text(window)
+    picture = [n for n in descendants(window) if n.name == PICTURE_HINT][0]
+    xdotool("mousemove", *map(str, centre(picture.queryComponent().getExtents(
+        pyatspi.DESKTOP_COORDS))))
+    check(status_becomes(window, PICTURE_HINT) == PICTURE_HINT,
+          "over the picture the bar shows the picture's hint")
+    xdotool("mousemove", *map(str, centre(titles["Опции"])))
+    text = status_becomes(window, WINDOW_HINT)
     print("     status bar over the closed title:", repr(text))
     check(text == WINDOW_HINT, "over the closed title the bar shows the window's hint")
     xdotool("click", "1")
-    time.sleep(0.8)
-    text = status_text(window)
+    text = status_becomes(window, "Опции")
     print("     status bar with its menu open:", repr(text))
     check(text == "Опции", "with its menu open the bar shows the title's hint")
     xdotool("key", "Escape", "Escape")
-    time.sleep(0.5)
 
     # A click on the first title, then the pointer slides along the bar with no button held:
     # each title it reaches opens its menu, and the bar shows that title's hint.
-    first = titles[MENU_TITLES[0]]
-    y = first.y + first.height // 2
-    x = first.x + first.width // 2
+    x, y = centre(titles[MENU_TITLES[0]])
     xdotool("mousemove", str(x), str(y), "click", "1")
-    time.sleep(0.5)
+    check(status_becomes(window, MENU_TITLES[0]) == MENU_TITLES[0],
+          f"a click on '{MENU_TITLES[0]}' shows its hint")
     for name in MENU_TITLES[1:]:
-        box = titles[name]
-        while x < box.x + box.width // 2:
-            x = min(x + 5, box.x + box.width // 2)
+        box_x = centre(titles[name])[0]
+        while x < box_x:
+            x = min(x + 5, box_x)
             xdotool("mousemove", str(x), str(y))
-            time.sleep(0.05)
-        time.sleep(0.5)
-        text = status_text(window)
+        text = status_becomes(window, name)
         print(f"     status bar after sliding onto '{name}':", repr(text))
         check(text == name, f"sliding onto '{name}' shows its hint")
     xdotool("key", "Escape", "Escape")
     xdotool("mousemove", "0", "0")
-    time.sleep(0.5)
 
 
 def check_about(app):
@@ -155,10 +186,13 @@ def check_about(app):
     first, second = memos
     check(wait_for(lambda: first.getState().contains(pyatspi.STATE_FOCUSED)),
           "the first memo has the focus")
+    def moves_in_first(events):
+        return [offset for (_, _, name, offset) in events if name == ABOUT_MEMOS[0]]
+
     events = listen_while(["object:text-caret-moved"],
-                          lambda: xdotool("key", "--delay", "200", "Down", "Down", "Down"),
-                          settle=1.0)
-    moves = [offset for (_, _, name, offset) in events if name == ABOUT_MEMOS[0]]
+                          lambda _: xdotool("key", "--delay", "200", "Down", "Down", "Down"),
+                          until=lambda events: len(moves_in_first(events)) >= 3)
+    moves = moves_in_first(events)
     print("     caret moved to:", moves)
     check(len(moves) == 3 and moves == sorted(moves) and moves[0] > 0,
           "Down moves the caret three times, line by line, and the screen reader hears of it")
@@ -169,10 +203,13 @@ def check_about(app):
     xdotool("key", "Tab")
     check(wait_for(lambda: second.getState().contains(pyatspi.STATE_FOCUSED)),
           "Tab gives the second memo the focus")
-    xdotool("key", "Escape")
-    time.sleep(0.8)
-    still = [app.getChildAtIndex(i).name for i in range(app.childCount)]
-    check(ABOUT_CAPTION in still, "Esc leaves the About window open")
+    # Esc, then Tab: once Tab has taken the focus from the second memo, the window has had the
+    # Esc before it.
+    xdotool("key", "Escape", "Tab")
+    wait_for(lambda: not second.getState().contains(pyatspi.STATE_FOCUSED))
+    still = [app.getChildAtIndex(i) for i in range(app.childCount)]
+    check(any(w.name == ABOUT_CAPTION and w.getState().contains(pyatspi.STATE_SHOWING)
+              for w in still), "Esc leaves the About window open")
     xdotool("key", "alt+F4")
 
 

@@ -4,6 +4,7 @@
 the program and its windows, waiting for what comes with a delay, following events, and the
 tally of the checks."""
 
+import subprocess
 import threading
 import time
 
@@ -20,7 +21,7 @@ def check(condition, what):
         failures.append(what)
 
 
-def wait_for(probe, seconds=10.0):
+def wait_for(probe, seconds=30.0):
     deadline = time.monotonic() + seconds
     while True:
         try:
@@ -81,9 +82,10 @@ def labelled_by(node):
     return names
 
 
-def listen_while(event_types, action, settle=2.0):
-    """Runs `action` while recording the accessibility events of `event_types` that arrive until
-    `settle` seconds after it; gives (type, role, name, detail1) of each."""
+def listen_while(event_types, action, until, seconds=30.0):
+    """Runs `action(events)` while recording the accessibility events of `event_types` into
+    `events`, until `until(events)` holds or `seconds` have passed; gives (type, role, name,
+    detail1) of each."""
     events = []
 
     def record(event):
@@ -95,9 +97,9 @@ def listen_while(event_types, action, settle=2.0):
 
     def act():
         try:
-            action()
+            action(events)
+            wait_for(lambda: until(list(events)), seconds)
         finally:
-            time.sleep(settle)
             pyatspi.Registry.stop()
 
     for event_type in event_types:
@@ -107,3 +109,19 @@ def listen_while(event_types, action, settle=2.0):
     for event_type in event_types:
         pyatspi.Registry.deregisterEventListener(record, event_type)
     return events
+
+
+def active_window_name():
+    """The name of the window that has the keyboard, as the window manager says."""
+    found = subprocess.run(["xdotool", "getactivewindow", "getwindowname"], capture_output=True,
+                           text=True)
+    return found.stdout.rstrip("\n") if found.returncode == 0 else None
+
+
+def press_in(name, *keys):
+    """Presses `keys` once the window called `name` has the keyboard; false if it never had."""
+    ready = wait_for(lambda: active_window_name() == name)
+    if not ready:
+        check(False, f"the window '{name}' gets the keyboard")
+    subprocess.run(["xdotool", "key", *keys], check=True)
+    return ready

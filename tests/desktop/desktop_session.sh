@@ -7,7 +7,7 @@
 # QUELLARIN_TEST_DISPLAY=N runs the X server as display :N instead of the first free one that
 # xvfb-run -a picks; the desktop tests then take turns on it.
 # QUELLARIN_DESKTOP_BUS=none leaves out the D-Bus session and the accessibility bus, as on a bare
-# X server or over ssh -X.
+# X server or over ssh -X. QUELLARIN_TEST_SCREEN=WIDTHxHEIGHT sets another screen size.
 set -euo pipefail
 
 # A session that could not be set up (the X server or the window manager did not come up, as
@@ -37,7 +37,7 @@ if [[ -z "${QUELLARIN_DESKTOP_SESSION:-}" ]]; then
   for attempt in 1 2 3; do
     status=0
     "${turn[@]}" env QUELLARIN_DESKTOP_SESSION=1 xvfb-run "${server[@]}" -e "$server_log" \
-      -s "-screen 0 1280x1024x24" "$0" "$@" || status=$?
+      -s "-screen 0 ${QUELLARIN_TEST_SCREEN:-1280x1024}x24" "$0" "$@" || status=$?
     ((status == no_session)) || exit "$status"
     echo "desktop_session.sh: no desktop on attempt $attempt; the X server said:" >&2
     cat "$server_log" >&2
@@ -63,7 +63,7 @@ openbox >"$wm_log" 2>&1 &
 wm=$!
 # The window manager is ready once it announces itself on the screen.
 ready=
-for _ in $(seq 200); do
+for _ in $(seq 300); do
   if LC_ALL=C xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
     ready=1
     break
@@ -76,6 +76,10 @@ if [[ -z "$ready" ]]; then
   exit "$no_session"
 fi
 
+# Russian regional settings whatever the caller's (debhelper sets LC_ALL=C.UTF-8): no LC_
+# variable outranks LANG. (A shell warns of an LC_ALL that names a locale it lacks.)
+unset LANGUAGE LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES LC_PAPER \
+  LC_NAME LC_ADDRESS LC_TELEPHONE LC_MEASUREMENT LC_IDENTIFICATION
 export LANG=ru_RU.UTF-8 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # The program is stopped by a signal at the end of each test; leaks are not its subject here.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0

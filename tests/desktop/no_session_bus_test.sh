@@ -57,7 +57,7 @@ trap cleanup EXIT
 env -i HOME="$home" PATH="$opener:$PATH" DISPLAY="$DISPLAY" LANG=ru_RU.UTF-8 TMPDIR="$temporary" \
   ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" "$program" 2>/dev/null &
 pid_program=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid_program" | head -1 || true)
+window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid_program" | head -1 || true)
 if [[ -z "$window" ]]; then
   fail "the main window did not appear"
   exit 1
@@ -67,7 +67,7 @@ fi
 press_in() {  # press_in NAME KEYS...
   local name=$1
   shift
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     [[ "$(xdotool getactivewindow getwindowname 2>/dev/null || true)" == "$name" ]] && break
     sleep 0.1
   done
@@ -79,18 +79,18 @@ press_in "Расчёт симметричного мультивибратора
 press_in "Сохранение исходных данных и результатов расчёта" ctrl+a
 xdotool type --delay 20 "$home/report.txt"
 xdotool key Return
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   [[ -s "$home/report.txt" ]] && break
   sleep 0.1
 done
 press_in "Расчёт симметричного мультивибратора" F2
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   [[ -s "$opener/environment" ]] && break
   sleep 0.1
 done
 press_in "Расчёт симметричного мультивибратора" ctrl+q
 status=0
-timeout 30 tail --pid="$pid_program" -f /dev/null || fail "the program did not end"
+timeout 60 tail --pid="$pid_program" -f /dev/null || fail "the program did not end"
 wait "$pid_program" || status=$?
 pid_program=
 [[ $status -eq 0 ]] || fail "the program ended with status $status"

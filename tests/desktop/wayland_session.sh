@@ -29,7 +29,7 @@ weston --backend=headless-backend.so --socket="$socket" --width=1280 --height=10
   --use-pixman --idle-time=0 >"$weston_log" 2>&1 &
 weston=$!
 # The compositor is ready once its socket is there.
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   [[ -S "$runtime/$socket" ]] && break
   kill -0 "$weston" 2>/dev/null || break
   sleep 0.1
@@ -40,6 +40,10 @@ if [[ ! -S "$runtime/$socket" ]]; then
   exit 1
 fi
 
+# Russian regional settings whatever the caller's (debhelper sets LC_ALL=C.UTF-8): no LC_
+# variable outranks LANG.
+unset LANGUAGE LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES LC_PAPER \
+  LC_NAME LC_ADDRESS LC_TELEPHONE LC_MEASUREMENT LC_IDENTIFICATION
 export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland LANG=ru_RU.UTF-8 \
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # The program is ended by the test; leaks are not its subject here.

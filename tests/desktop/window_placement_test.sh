@@ -3,9 +3,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Run inside desktop_session.sh. Starts Quellarin under openbox, at 1× and at 2× scale, and
 # checks, from the moment each window is mapped (frame_watch), that the main window and the
-# About window appear centred, frame and title bar included, stay where they appeared, and are
-# drawn from the first look at them on; and that the main window's class is the StartupWMClass
-# of the desktop entry, so a desktop matches the window to the entry and shows the entry's icon.
+# About window appear centred, frame and title bar included, and stay where they appeared; that
+# each is mapped with its picture as its background, so that its inside, as the X server first
+# shows it, is the picture the program then draws; and that the main window's class is the
+# StartupWMClass of the desktop entry, so a desktop matches the window to the entry and shows
+# the entry's icon. Nothing here depends on which process runs first: each step waits for what
+# it needs, for at most 60 seconds.
 # Usage: window_placement_test.sh PROGRAM DESKTOP_ENTRY FRAME_WATCH
 set -euo pipefail
 program=$1
@@ -22,6 +25,15 @@ check() {  # check WHAT EXPECTED ACTUAL
   fi
 }
 
+# Runs COMMAND until it succeeds, for at most 60 seconds; fails if it never did.
+wait_until() {  # wait_until COMMAND...
+  local deadline=$((SECONDS + 60))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
 read -r screen_width screen_height < <(LC_ALL=C xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
 
 centre() {  # centre SCREEN FRAME: where the frame starts, at least 0
@@ -29,10 +41,22 @@ centre() {  # centre SCREEN FRAME: where the frame starts, at least 0
   echo $((at < 0 ? 0 : at))
 }
 
-# Checks the frame that frame_watch saw mapped $2-th (1 = first) in its log $3.
-check_window() {  # check_window NAME INDEX LOG SLACK
+# The frame that frame_watch saw mapped N-th (1 = first) in its log.
+nth_frame() {  # nth_frame N LOG
+  awk '$1 == "map" {print $2}' "$2" | sed -n "${1}p"
+}
+
+# True once frame_watch has compared the N-th frame's first look with its drawing.
+judged() {  # judged N LOG
+  local frame
+  frame=$(nth_frame "$1" "$2")
+  [[ -n "$frame" ]] && grep -q "^shown $frame " "$2"
+}
+
+# Checks the frame that frame_watch saw mapped N-th in its log.
+check_window() {  # check_window NAME N LOG SLACK
   local name=$1 frame left top width height
-  frame=$(awk '$1 == "map" {print $2}' "$3" | sed -n "${2}p")
+  frame=$(nth_frame "$2" "$3")
   if [[ -z "$frame" ]]; then
     check "$name mapped" yes no
     return
@@ -48,12 +72,11 @@ check_window() {  # check_window NAME INDEX LOG SLACK
   check "$name frame top within $4 of the centred place" yes \
     "$( ((top >= expected_top - $4 && top <= expected_top + $4)) && echo yes || echo "no ($top, centred $expected_top)")"
   check "$name moves after it is mapped" "" \
-    "$(awk -v f="$frame" '$1 == "move" && $2 == f {printf "to %s,%s after %s ms; ", $4, $5, $3}' "$3")"
-  local first painted
-  first=$(awk -v f="$frame" '$1 == "first" && $2 == f {print $3}' "$3")
-  painted=$(awk -v f="$frame" '$1 == "painted" && $2 == f {print $3}' "$3")
-  echo "     $name: first looked at $first ms after the map, drawn as at the end from $painted ms"
-  check "$name is drawn when it is first looked at" "$first" "$painted"
+    "$(awk -v f="$frame" '$1 == "move" && $2 == f {printf "to %s,%s; ", $3, $4}' "$3")"
+  local shown
+  shown=$(awk -v f="$frame" '$1 == "shown" && $2 == f {$1 = $2 = ""; print substr($0, 3)}' "$3")
+  echo "     $name: as first seen against as drawn: ${shown:-not compared}"
+  check "$name is shown drawn from the moment it is mapped" alike "${shown%% *}"
 }
 
 pid=
@@ -65,14 +88,13 @@ run() {  # run SCALE SLACK
   log=$(mktemp)
   "$frame_watch" >"$log" &
   watcher=$!
-  # The watch has begun once it says so.
-  for _ in $(seq 100); do
-    grep -q ready "$log" && break
-    sleep 0.05
-  done
+  if ! wait_until grep -q '^ready$' "$log"; then
+    check "the watch began at $1×" yes no
+    return
+  fi
   QT_SCALE_FACTOR=$1 "$program" 2>/dev/null &
   pid=$!
-  main=$(timeout 30 xdotool search --sync --onlyvisible --class quellarin | head -1 || true)
+  main=$(timeout 60 xdotool search --sync --onlyvisible --class quellarin | head -1 || true)
   if [[ -z "$main" ]]; then
     check "the main window appeared at $1×" yes no
     kill "$pid" "$watcher" 2>/dev/null || true
@@ -83,16 +105,16 @@ run() {  # run SCALE SLACK
     class=$(LC_ALL=C xprop -id "$main" WM_CLASS | sed -n 's/.*= "\(.*\)", "\(.*\)"/\2/p')
     check "window class = StartupWMClass" "$(sed -n 's/^StartupWMClass=//p' "$entry")" "$class"
   fi
-  # The samples of a window's inside run for two seconds after its map.
-  sleep 2.5
+  # The main window is judged before the About window covers it.
+  wait_until judged 1 "$log" || true
   xdotool windowactivate --sync "$main" key ctrl+F1
-  for _ in $(seq 50); do
+  about_shown() {
     about=$(xdotool search --onlyvisible --class quellarin | grep -vx "$main" | tail -1 || true)
-    [[ -n "$about" ]] && break
-    sleep 0.1
-  done
+    [[ -n "$about" ]]
+  }
+  wait_until about_shown || true
   check "About window opened at $1×" yes "$([[ -n "$about" ]] && echo yes || echo no)"
-  sleep 2.5
+  wait_until judged 2 "$log" || true
   # The watch ends before the program does: a window manager may move a frame as it lets go of
   # a window that is going.
   kill -TERM "$watcher"

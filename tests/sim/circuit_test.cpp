@@ -167,6 +167,41 @@ TEST(Netlist, BreaksLongParameterListsIntoContinuationLines) {
     EXPECT_GT(continuations, 3);
 }
 
+// A Monte Carlo run: each part with its own value, each transistor with a model of its own gain.
+TEST(Netlist, ASpreadGivesEachPartItsOwnValueAndEachTransistorItsOwnGain) {
+    CircuitValues values = MidDesign();
+    values.spread = PartSpread{1.01, 0.98, 1.02, 0.99, 1.1, 0.9, 1.2, 0.8};
+    std::string netlist = BuildNetlist(values, Plan(values));
+    for (const char* line :
+         {"R1 vee c1 1623.21425\n", "R4 vee c2 1591.07139\n", "R2 vee b2 39374.9984\n",
+          "R3 vee b1 40982.1412\n", "C1 b2 c1 3.94977882e-09\n", "C2 b1 c2 3.23163722e-09\n",
+          "QVT1 c1 b1 0 QPNP_VT1\nQVT2 c2 b2 0 QPNP_VT2\n",
+          ".model QPNP_VT1 PNP\n+ (IS=1e-14 BF=30 ", ".model QPNP_VT2 PNP\n+ (IS=1e-14 BF=20 "}) {
+        EXPECT_NE(netlist.find(line), std::string::npos) << line << netlist;
+    }
+
+    // A user's model: its BF multiplied, or SPICE's default gain of 100 where it gives none.
+    values.transistor = Model(".model Q1 PNP(IS=2f BF=150)");
+    netlist = BuildNetlist(values, Plan(values));
+    EXPECT_NE(netlist.find(".model Q1_VT1 PNP\n+ (IS=2e-15 BF=180"), std::string::npos) << netlist;
+    EXPECT_NE(netlist.find(".model Q1_VT2 PNP\n+ (IS=2e-15 BF=120"), std::string::npos);
+    values.transistor = Model(".model Q2 PNP(IS=2f)");
+    netlist = BuildNetlist(values, Plan(values));
+    EXPECT_NE(netlist.find(".model Q2_VT1 PNP\n+ (IS=2e-15 BF=120"), std::string::npos) << netlist;
+
+    // GMIN follows the larger of the two base resistors.
+    values.baseResistance = 1e9;
+    EXPECT_DOUBLE_EQ(Plan(values).gmin, 1e-6 / (1e9 * 1.02));
+}
+
+TEST(Plan, AShorterRunSimulatesFewerPeriods) {
+    CircuitValues values = MidDesign();
+    values.plannedPeriods = 12;
+    const SimulationPlan plan = Plan(values);
+    EXPECT_NEAR(plan.stopTime, 12 * values.expectedPeriod, 1e-6 * plan.stopTime);
+    EXPECT_NE(BuildNetlist(values, plan).find("моделируются 12 периодов"), std::string::npos);
+}
+
 struct RefusalCase {
     const char* name;
     CircuitValues values;
@@ -211,6 +246,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"PeriodTooLong", Changed(&CircuitValues::expectedPeriod, 3e9),
                     "Моделирование невозможно: ожидаемый период 3e+09 с лежит вне пределов, в "
                     "которых ngspice считает время (от 1e-12 до 1e+08 с)."},
+        RefusalCase{"SpreadOfZero",
+                    [] {
+                        CircuitValues values = MidDesign();
+                        values.spread = PartSpread{};
+                        values.spread->c2 = 0;
+                        return values;
+                    }(),
+                    "Моделирование невозможно: разброс деталей — не положительное число."},
         RefusalCase{"PeriodTooShort", Changed(&CircuitValues::expectedPeriod, 2.5e-13),
                     "Моделирование невозможно: ожидаемый период 2,5e-13 с лежит вне пределов, в "
                     "которых ngspice считает время (от 1e-12 до 1e+08 с)."}));

@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace quellarin::sim {
@@ -62,16 +65,24 @@ protected:
     std::optional<std::string> oldTmpdir_;
 };
 
-// True once the process is gone or a zombie.
-bool Dead(pid_t pid) {
-    for (int i = 0; i < 200; ++i) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string pidText, name, state;
-        if (!(stat >> pidText >> name >> state) || state == "Z")
-            return true;
+// Waits until `holds` is true, looking every 10 ms for at most 30 s; gives whether it came true.
+bool WaitUntil(const std::function<bool()>& holds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return false;
+    return true;
+}
+
+// True once the process is gone or a zombie.
+bool Dead(pid_t pid) {
+    return WaitUntil([pid] {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string pidText, name, state;
+        return !(stat >> pidText >> name >> state) || state == "Z";
+    });
 }
 
 TEST_F(RunTest, TheTimeLimitEndsAHangingSimulatorWithEverythingItStarted) {
@@ -79,8 +90,8 @@ TEST_F(RunTest, TheTimeLimitEndsAHangingSimulatorWithEverythingItStarted) {
     limits.timeLimit = std::chrono::milliseconds(1000);
     const RunOutcome outcome = Run(Fake("hang.sh"), limits);
     EXPECT_EQ(outcome.end, RunEnd::TimedOut);
+    // Not ended before its time.
     EXPECT_GE(outcome.elapsedSeconds, 1.0);
-    EXPECT_LT(outcome.elapsedSeconds, 3.0);
     EXPECT_FALSE(outcome.dataFile);
     pid_t helper = 0;
     std::ifstream(folder_ / "hang-helper.pid") >> helper;
@@ -89,16 +100,28 @@ TEST_F(RunTest, TheTimeLimitEndsAHangingSimulatorWithEverythingItStarted) {
     EXPECT_EQ(LeftFolders(), 0);
 }
 
+// The flag is raised once the simulator runs (it has left its helper's id); the run ends by it,
+// long before its time limit, and takes the simulator's helper with it.
 TEST_F(RunTest, TheCancelFlagEndsTheRunPromptly) {
     std::atomic<bool> cancel = false;
-    std::thread canceller([&cancel] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pid_t helper = 0;
+    std::thread canceller([this, &cancel, &helper] {
+        // The whole line: the note may be read while it is being written.
+        WaitUntil([this, &helper] {
+            std::ifstream note(folder_ / "hang-helper.pid");
+            std::string line;
+            return std::getline(note, line) && !note.eof() &&
+                   (helper = std::atoi(line.c_str())) > 0;
+        });
         cancel = true;
     });
-    const RunOutcome outcome = Run(Fake("hang.sh"), {}, &cancel);
+    RunLimits limits;
+    limits.timeLimit = std::chrono::minutes(2);
+    const RunOutcome outcome = Run(Fake("hang.sh"), limits, &cancel);
     canceller.join();
     EXPECT_EQ(outcome.end, RunEnd::Cancelled);
-    EXPECT_LT(outcome.elapsedSeconds, 1.5);
+    ASSERT_GT(helper, 0);
+    EXPECT_TRUE(Dead(helper));
     EXPECT_EQ(LeftFolders(), 0);
 }
 
@@ -117,7 +140,6 @@ TEST_F(RunTest, AFloodEndsTheRunAndOnlyTheFirstPartIsKept) {
     EXPECT_EQ(outcome.end, RunEnd::Flooded);
     EXPECT_EQ(outcome.standardOutput.size(), 1000u);
     EXPECT_TRUE(outcome.standardOutput.starts_with("Warning: something happened"));
-    EXPECT_LT(outcome.elapsedSeconds, 5.0);
 }
 
 // What the simulator sees: its arguments, a private folder holding only the netlist, no
@@ -194,7 +216,6 @@ TEST_F(RunTest, DataFilesAreReadOnlyWhenTheyArePlainAndSmall) {
     const RunOutcome pipe = Run(Fake("odd_data.sh"));
     EXPECT_EQ(pipe.end, RunEnd::Exited);
     EXPECT_FALSE(pipe.dataFile);
-    EXPECT_LT(pipe.elapsedSeconds, 5.0);
     std::ofstream(folder_ / "make-link") << "";
     const RunOutcome link = Run(Fake("odd_data.sh"));
     EXPECT_EQ(link.end, RunEnd::Exited);

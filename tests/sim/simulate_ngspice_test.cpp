@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -47,6 +48,9 @@ struct FailureCase {
     const char* fake;
     SimulationStatus status;
     std::string message;
+    // The time limit: a short one where it is the subject, else the usual one, which a fake
+    // that ends by itself never reaches.
+    std::chrono::milliseconds timeLimit = RunLimits{}.timeLimit;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -60,7 +64,7 @@ TEST_P(FailingSimulator, EndsWithOneClearMessage) {
     SimulationRequest request;
     request.circuit = MidDesign();
     request.ngspice = Fake(c.fake);
-    request.limits.timeLimit = std::chrono::milliseconds(1000);
+    request.limits.timeLimit = c.timeLimit;
     request.limits.floodOutputBytes = 1024 * 1024;
     const SimulationResult result = Simulate(request);
     EXPECT_EQ(result.status, c.status);
@@ -74,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"Hangs", "hang.sh", SimulationStatus::Failed,
                     "ngspice не закончил моделирование за 1 с и остановлен. Схема слишком трудна "
-                    "для моделирования за это время."},
+                    "для моделирования за это время.",
+                    std::chrono::milliseconds(1000)},
         FailureCase{"Crashes", "crash.sh", SimulationStatus::Failed,
                     "ngspice завершился аварийно (сигнал 11, SIGSEGV)."},
         FailureCase{"WritesGarbage", "garbage.sh", SimulationStatus::Failed,
@@ -259,6 +264,22 @@ TEST(RealNgspice, ACircuitThatDoesNotSwitchIsNotMeasured) {
     EXPECT_NE(result.message.find("ни один транзистор не закрывается"), std::string::npos)
         << result.message;
     EXPECT_FALSE(result.chart.time.empty());
+}
+
+// Each half-period is its own base's recharge: VT2 conducts (the output near 0 V) while VT1's
+// base recharges through R3 from C2, so with C1 = 1.2 C and C2 = 0.8 C the output spends about
+// 0.8 / (1.2 + 0.8) of the period near 0 V. Fast transistors keep their own switching out of it.
+TEST(RealNgspice, EachPartOfASpreadActsWhereItStands) {
+    CircuitValues circuit = MidDesign();
+    circuit.cutoffFrequency = 1e9;
+    circuit.spread = PartSpread{};
+    circuit.spread->c1 = 1.2;
+    circuit.spread->c2 = 0.8;
+    const SimulationResult result = RunNgspice(circuit);
+    ASSERT_EQ(result.status, SimulationStatus::Measured) << result.message;
+    EXPECT_NEAR(result.measurements->dutyCycle, 0.4, 0.03);
+    // The period is about the symmetric circuit's, whose two halves add up the same.
+    EXPECT_NEAR(result.measurements->frequency * circuit.expectedPeriod, 1.0, 0.1);
 }
 
 // A vendor's model with a gain far above h21э saturates the transistors: the full swing, and

@@ -189,6 +189,28 @@ TEST(TransistorModel, SaysWhichOfSeveralModelsIsUsed) {
               "«E» и другие).");
 }
 
+// A vendor's library holds the n-p-n twin beside the p-n-p part, often a diode too: the p-n-p
+// model is taken and the others are named as passed over.
+TEST(TransistorModel, TakesThePnpModelOfAMixedLibrary) {
+    const auto parsed = ParseTransistorModel(
+        ".model BC547B NPN(IS=7f BF=290 mfg=Example)\n"
+        ".model BC557B PNP(IS=2f BF=250)\n"
+        ".model D1N4148 D(IS=2.5n)\n"
+        ".model BC556B PNP(BF=200)\n");
+    ASSERT_TRUE(std::holds_alternative<TransistorModel>(parsed)) << std::get<std::string>(parsed);
+    const TransistorModel& model = std::get<TransistorModel>(parsed);
+    EXPECT_EQ(model.name, "BC557B");
+    EXPECT_EQ(model.parameters.size(), 2u);
+    EXPECT_EQ(model.skippedModels, std::vector<std::string>{"BC556B"});
+    EXPECT_EQ(model.skippedOtherModels, (std::vector<std::string>{"BC547B", "D1N4148"}));
+    EXPECT_EQ(DescribeModelChoice(model),
+              "Моделей p-n-p в тексте: 2; взята первая, «BC557B» (пропущены: «BC556B»). Модели "
+              "не p-n-p транзисторов пропущены: «BC547B», «D1N4148».");
+    // A syntax error in any statement still refuses the text.
+    EXPECT_TRUE(std::holds_alternative<std::string>(
+        ParseTransistorModel(".model BC547B NPN(BF=290)\n.model BC557B PNP(BF=)\n")));
+}
+
 TEST(TransistorModel, LooksUpParametersInAnyCaseAndTakesTheLastOfRepeats) {
     const TransistorModel model{"Q", {{"tf", 1e-9}, {"BF", 10}, {"Tf", 2e-9}}, {}};
     EXPECT_EQ(ModelParameterValue(model, "TF", 0), 2e-9);

@@ -11,15 +11,15 @@
 
 namespace {
 
-// --lang=NAME sets the regional settings for the whole run; --separator=X names the decimal
-// separator they give, which the tests expect.
+// --lang=NAME sets the regional settings for the whole run, whatever the caller's: LC_ALL
+// outranks every LC_ variable and LANG, and LANGUAGE would choose Qt's translation. --separator=X
+// names the decimal separator they give, which the tests expect.
 void ApplyLocaleArguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
         if (argument.startsWith("--lang=")) {
-            qunsetenv("LC_ALL");
-            qunsetenv("LC_NUMERIC");
             qunsetenv("LANGUAGE");
+            qputenv("LC_ALL", argument.mid(7));
             qputenv("LANG", argument.mid(7));
         } else if (argument.startsWith("--separator=")) {
             qputenv("QUELLARIN_EXPECTED_SEPARATOR", argument.mid(12));

@@ -4,6 +4,7 @@
 #include "widgets/fixed_window.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QTest>
 #include <QWidget>
@@ -14,13 +15,27 @@
 namespace quellarin {
 namespace {
 
+// Counts the changes of state that reach a window.
+class StateChanges : public QObject {
+public:
+    explicit StateChanges(QWidget& window) { window.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        count += event->type() == QEvent::WindowStateChange;
+        return false;
+    }
+};
+
 // Asks for `window` maximised as Qt's own title bar does on Wayland, and gives the state it
-// ends in.
+// ends in once the window has had the request.
 Qt::WindowStates AfterAskingToMaximise(QWidget& window) {
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    StateChanges changes(window);
     window.windowHandle()->setWindowStates(Qt::WindowMaximized);
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&changes] { return changes.count > 0; }, 30000));
     return window.windowState();
 }
 
