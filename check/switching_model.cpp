@@ -24,6 +24,9 @@ constexpr double kEdgeShare = 0.99;
 // smaller.
 constexpr double kReferenceSpeedUp = 1e-4;
 
+// Points on which the saturated collector's rise with its base's recovery is followed.
+constexpr int kRisePoints = 4;
+
 // A segment's grid of times grows geometrically: a few dozen points reach 200 time constants.
 constexpr std::size_t kLongestGrid = 4096;
 
@@ -522,6 +525,10 @@ HalfEnd HalfPeriodSolver::Solve(bool followSwitch) {
     double segmentStart = 0;
     double ySegment = y0;  // the cut-off base's distance from the rail at the start
     double collectorSegment = collector0_;
+    // The conducting collector's share that follows its base's recovery current, at the start of
+    // the segment (see `at`).
+    double fastSegment =
+        saturatedAtStart_ ? collector0_ - SaturatedCollector(baseSteady_, y0 / r.rOffBase) : 0;
     double kickSegment = 0;
     double saturatedFor = 0;
     const double gain = edgeGain_;
@@ -568,7 +575,31 @@ HalfEnd HalfPeriodSolver::Solve(bool followSwitch) {
             const double recharge = ySegment * e2s;
             const double yHeld = recharge - lift;
             s.collector = SaturatedCollector(s.base, yHeld / r.rOffBase);
-            s.y = yHeld - (s.collector - collectorSegment);
+            // The collector rises as its base's recovery current dies away (τ1), and the cut-off
+            // base has since recharged part of each bit of that rise away (τ2); the rise with the
+            // cut-off base's own current creeps and counts whole. Counting all of it whole made
+            // low-voltage designs with a deep saturation 5–9 % faster than ngspice. The recovery's
+            // share, seen through e^(−(t − t')/τ2), on a few points crowded towards the start of
+            // the segment, where the rise is quickest.
+            const double offBaseA = yHeld / r.rOffBase;
+            const double slow = SaturatedCollector(baseSteady_, offBaseA);
+            const auto fastAt = [&](double when) {
+                return SaturatedCollector(Base(when), offBaseA) - slow;
+            };
+            double previousFast = fastAt(segmentStart);
+            double seenRise = 0;
+            double previousWhen = segmentStart;
+            for (int i = 1; i <= kRisePoints; ++i) {
+                const double share = static_cast<double>(i) / kRisePoints;
+                const double when = segmentStart + s0 * share * share;
+                const double fast = i == kRisePoints ? s.collector - slow : fastAt(when);
+                seenRise +=
+                    (fast - previousFast) * std::exp(-(t - (when + previousWhen) / 2) / tau2_);
+                previousFast = fast;
+                previousWhen = when;
+            }
+            const double slowRise = slow - (collectorSegment - fastSegment);
+            s.y = yHeld - slowRise - (fastAt(segmentStart) - fastSegment) - seenRise;
             s.collectorA = (u_ - s.collector) / r.rOnCollector + s.y / r.rOffBase;
             s.steal = std::max(0.0, s.base - s.collectorA / gain);
             s.rising = recharge / tau2_;
@@ -754,8 +785,10 @@ HalfEnd HalfPeriodSolver::Solve(bool followSwitch) {
         e2Segment = std::exp(-t / tau2_);
         decaySegment = recoveryShare_ * recovery0_ / r.rOffCollector * e1Segment;
         mode = mode == Mode::Saturated ? Mode::Active : Mode::Saturated;
-        if (mode == Mode::Saturated)
+        if (mode == Mode::Saturated) {
             collectorSegment = SaturatedCollector(s.base, s.y / r.rOffBase);
+            fastSegment = collectorSegment - SaturatedCollector(baseSteady_, s.y / r.rOffBase);
+        }
     }
 
     const State s = at(t);

@@ -212,10 +212,10 @@ std::variant<CommandLine, std::string> ParseCommandLine(std::span<const std::str
         (line.idealParts || line.cutoffText || line.neededCutoff || line.modelFile))
         return "параметры --ideal-parts, --ft, --needed-ft и --model действуют только вместе с "
                "--simulate или --monte-carlo";
-    if (!line.monteCarloRuns && (line.seed || line.gainSpreadText))
-        return "параметры --seed и --gain-spread действуют только вместе с --monte-carlo";
     if (line.cutoffText && line.neededCutoff)
         return "параметры --ft и --needed-ft задают граничную частоту оба; нужен один";
+    if (!line.monteCarloRuns && (line.seed || line.gainSpreadText))
+        return "параметры --seed и --gain-spread действуют только вместе с --monte-carlo";
     return line;
 }
 

@@ -352,6 +352,7 @@ TransistorModel GenericTransistorModel(double gain, double capacitanceScale, dou
              {"CJE", Rounded9(kGenericEmitterCapacitance * capacitanceScale)},
              {"CJC", Rounded9(kGenericCollectorCapacitance * capacitanceScale)},
              {"TF", Rounded9(transitTime)}},
+            {},
             {}};
 }
 

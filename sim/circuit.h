@@ -57,11 +57,6 @@ struct CircuitValues {
     // The user's own transistor replaces the generic one, gain and cut-off frequency included.
     std::optional<TransistorModel> transistor;
     double expectedPeriod;  // s, the period the caller predicts for the output
-    // Each part on its own; nothing: the symmetric circuit.
-    std::optional<PartSpread> spread = std::nullopt;
-    // How many expected periods to simulate: fewer make a quicker run that still measures the
-    // frequency over a few whole periods once the start-up is over.
-    int plannedPeriods = kPlannedPeriods;
     // How the generic transistor reaches fгр: the collector current at which an AC run measures
     // fгр (A), its junction capacitances CJE and CJC scaled by capacitanceScale where they alone
     // would hold it below fгр, and its transit time TF (s) for the rest. Without a current (0)
@@ -71,6 +66,11 @@ struct CircuitValues {
     double transitTime = 0;
     ProtectionDiode diode = ProtectionDiode::None;
     DiodeModel diodeModel;  // the protection diode's, when there is one
+    // Each part on its own; nothing: the symmetric circuit.
+    std::optional<PartSpread> spread = std::nullopt;
+    // How many expected periods to simulate: fewer make a quicker run that still measures the
+    // frequency over a few whole periods once the start-up is over.
+    int plannedPeriods = kPlannedPeriods;
 };
 
 struct SimulationPlan {

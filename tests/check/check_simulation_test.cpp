@@ -41,7 +41,7 @@ CheckSimulation Simulated(const DesignCheck& check, const SimulationChoice& choi
 // A capacitance-free transistor of this gain with a transit time of a millionth of the design's
 // half-period: too short to matter, long enough for ngspice to resolve each switch.
 sim::TransistorModel FastModel(double gain, double enteredHz) {
-    return {"QFAST", {{"IS", 1e-14}, {"BF", gain}, {"TF", 1e-6 / enteredHz}}, {}};
+    return {"QFAST", {{"IS", 1e-14}, {"BF", gain}, {"TF", 1e-6 / enteredHz}}, {}, {}};
 }
 
 // ---- What is simulated, and the prediction beside it ----
@@ -171,6 +171,50 @@ TEST_P(CheckedDesignInNgspice, WithinThreePercent) {
     EXPECT_NEAR(m.maxBaseVoltage, p.reverseBaseEmitterV, 0.03 * p.reverseBaseEmitterV + 0.05);
 }
 
+bool Warns(const DesignCheck& check, std::string_view code) {
+    return std::any_of(check.warnings.begin(), check.warnings.end(),
+                       [code](const Warning& w) { return w.code == code; });
+}
+
+// Each warning that tells what the circuit does, against the circuit in ngspice.
+TEST(WarningsInNgspice, SayWhatTheCircuitDoes) {
+    // The mid example's cut-off base is driven far past the 5 V a small transistor allows.
+    const DesignCheck mid = MidDesign();
+    ASSERT_TRUE(Warns(mid, "reverse_base_emitter_voltage"));
+    const CheckSimulation advised = Simulated(mid);
+    ASSERT_EQ(advised.result.status, sim::SimulationStatus::Measured) << advised.result.message;
+    EXPECT_GT(advised.result.measurements->maxBaseVoltage, mid.options.reverseLimitV);
+
+    // With transistors at the needed cut-off frequency a gain of 25 runs faster than predicted,
+    // a gain of 5 no faster: the warning takes its side from h21э.
+    SimulationChoice needed;
+    needed.neededCutoff = true;
+    const CheckSimulation fast = Simulated(mid, needed);
+    ASSERT_EQ(fast.result.status, sim::SimulationStatus::Measured) << fast.result.message;
+    EXPECT_GT(fast.result.measurements->frequency / mid.nominal.outputHz, 1.03);
+    const auto cutoffText = [](const DesignCheck& check) {
+        for (const Warning& w : check.warnings) {
+            if (w.code == "cutoff_frequency")
+                return w.text;
+        }
+        return std::string();
+    };
+    EXPECT_NE(cutoffText(mid).find("схема работает быстрее расчёта"), std::string::npos);
+    const DesignCheck lowGain = CheckedDesign({"5", "10", "5", "1"});
+    const CheckSimulation slow = Simulated(lowGain, needed);
+    ASSERT_EQ(slow.result.status, sim::SimulationStatus::Measured) << slow.result.message;
+    EXPECT_LE(slow.result.measurements->frequency / lowGain.nominal.outputHz, 1.01);
+    EXPECT_NE(cutoffText(lowGain).find("не быстрее расчёта"), std::string::npos);
+
+    // At h21э = 2.36 the default margin puts R2 near R1: the cut-off collector recovers only a
+    // third of the way, and the simulation finds no switching either.
+    const DesignCheck stuck = CheckedDesign({"2,36", "0,499", "12,75", "0,003866"});
+    ASSERT_TRUE(Warns(stuck, "not_switching"));
+    const CheckSimulation run = Simulated(stuck);
+    EXPECT_EQ(run.result.status, sim::SimulationStatus::NotSwitching) << run.result.message;
+    EXPECT_FALSE(run.result.measurements);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ExamplesAndExtremes, CheckedDesignInNgspice,
     ::testing::Values(DesignCase{"LowExample", {"40", "15", "4,5", "0,002"}, 2.0f, false},
@@ -182,6 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DesignCase{"HighestGain", {"1000", "10", "5", "0,1"}, 2.0f, false},
                       DesignCase{"LowestVoltage", {"20", "5", "1", "1"}, 2.0f, false},
                       DesignCase{"HighestVoltage", {"20", "5", "30", "1"}, 2.0f, false},
+                      // A deep saturation at a low supply: the conducting collector's rise
+                      // after the switch is a large share of Uип.
+                      DesignCase{
+                          "LowVoltageHighGain", {"852", "0,7149", "1,042", "0,02847"}, 2.0f, false},
                       DesignCase{"LowestFrequency", {"25", "8", "7", "0,001"}, 2.0f, false},
                       DesignCase{"HighestFrequency", {"5", "50", "3", "2000"}, 2.0f, false},
                       // At the design's own edge of saturation the transistors leave it.

@@ -126,7 +126,7 @@ TEST(DesignCheck, CapacitanceBringsTheHalfPeriodNearestToTheDesignsTiming) {
 
 // The cut-off warning names the needed frequency and a faster one: ten times the needed, or
 // h21э/3 times where the gain is larger; and which way a transistor near the needed one moves
-// the circuit: slower at small gains, faster or not at all at large ones (checked in ngspice in
+// the circuit: no faster at small gains, faster or not at all at large ones (checked in ngspice in
 // check_simulation_test).
 TEST(DesignCheck, CutoffWarningAdvisesAFasterTransistor) {
     struct Case {
@@ -136,10 +136,13 @@ TEST(DesignCheck, CutoffWarningAdvisesAFasterTransistor) {
         const char* direction;
     };
     for (const Case& c :
-         {Case{{"25", "8", "7", "10"}, "52,5 кГц", "525 кГц", "быстрее расчёта"},
-          Case{{"100", "8", "7", "10"}, "52,5 кГц", "1,75 МГц", "быстрее расчёта"},
-          Case{{"40", "15", "4,5", "0,002"}, "0,0105 кГц", "140 Гц", "быстрее расчёта"},
-          Case{{"5", "10", "5", "1"}, "", "", "медленнее расчёта"}}) {
+         {Case{{"25", "8", "7", "10"}, "52,5 кГц", "525 кГц", "схема работает быстрее расчёта"},
+          Case{{"100", "8", "7", "10"}, "52,5 кГц", "1,75 МГц", "схема работает быстрее расчёта"},
+          Case{{"40", "15", "4,5", "0,002"},
+               "0,0105 кГц",
+               "140 Гц",
+               "схема работает быстрее расчёта"},
+          Case{{"5", "10", "5", "1"}, "", "", "схема работает не быстрее расчёта"}}) {
         const DesignCheck check = Check(c.inputs);
         const auto warning =
             std::find_if(check.warnings.begin(), check.warnings.end(),

@@ -98,7 +98,7 @@ struct Transistor {
 Transistor Fast(const DesignCheck& check) {
     const double gain = check.inputs.Gain;
     const double transit = 1e-6 / check.enteredHz;
-    sim::TransistorModel model{"QFAST", {{"IS", 1e-14}, {"BF", gain}, {"TF", transit}}, {}};
+    sim::TransistorModel model{"QFAST", {{"IS", 1e-14}, {"BF", gain}, {"TF", transit}}, {}, {}};
     TransistorParameters p = CapacitanceFreeTransistor(gain);
     p.TF = transit;
     return {"fast", p, model, 0, gain};
