@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "check/check_json.h"
+#include "check/protection_diode.h"
 
+#include "check/bill_of_materials.h"
 #include "check/check_options.h"
 #include "check/check_simulation.h"
 #include "check/monte_carlo.h"
@@ -172,10 +174,15 @@ void WriteOptions(JsonWriter& json, const CheckOptions& options) {
     json.Field("resistor_series", SeriesName(options.resistors));
     json.Field("capacitor_series", SeriesName(options.capacitors));
     json.Field("saturation_margin", options.saturationMargin);
-    json.Field("base_emitter_v", options.baseEmitterV);
     json.Field("resistor_tolerance_percent", options.resistorTolerancePercent);
     json.Field("capacitor_tolerance_percent", options.capacitorTolerancePercent);
     json.Field("reverse_limit_v", options.reverseLimitV);
+    json.Key("transistor_part");
+    if (options.transistorPart.empty())
+        json.Null();
+    else
+        json.String(options.transistorPart);
+    json.Field("protection_diode", ProtectionDiodeName(options.diode));
     json.End('}');
 }
 
@@ -197,36 +204,106 @@ void WriteParts(JsonWriter& json, const DesignCheck& check) {
     json.Field("R2", check.r2.deviationPercent);
     json.Field("C", check.c.deviationPercent);
     json.End('}');
-    json.Field("saturation_ratio", check.nominal.saturationRatio);
+    json.Field("saturation_ratio", check.saturationRatio);
     json.End('}');
 }
 
+// A number, or null where the prediction has none.
+void NumberOrNull(JsonWriter& json, std::string_view key, bool known, double value) {
+    json.Key(key);
+    if (known)
+        json.Number(value);
+    else
+        json.Null();
+}
+
+void WriteTransistor(JsonWriter& json, const CheckedTransistor& transistor,
+                     std::string_view cutoffChoice) {
+    json.Key("transistor");
+    json.Begin('{');
+    json.Field("name", transistor.model.name);
+    json.Field("model", sim::ModelStatement(transistor.model));
+    const bool generic = transistor.kind == CheckedTransistor::Kind::Generic;
+    json.Field("kind", std::string_view(generic ? "generic" : "model"));
+    json.Field("gain", transistor.parameters.BF);
+    NumberOrNull(json, "cutoff_frequency_hz", generic, transistor.cutoffHz);
+    json.Key("cutoff_frequency_choice");
+    if (generic)
+        json.String(cutoffChoice);
+    else
+        json.Null();
+    NumberOrNull(json, "cutoff_collector_a", generic, transistor.fitCollectorA);
+    NumberOrNull(json, "capacitance_scale", generic, transistor.capacitanceScale);
+    json.Field("junction_capacitance_f", JunctionCapacitanceOf(transistor));
+    json.End('}');
+}
+
+std::string_view VerdictName(AstableVerdict verdict) {
+    switch (verdict) {
+        case AstableVerdict::Oscillates:
+            return "oscillates";
+        case AstableVerdict::NoLoopGain:
+            return "no_loop_gain";
+        case AstableVerdict::NotCutOff:
+            return "not_cut_off";
+        case AstableVerdict::NoSteadyState:
+            break;
+    }
+    return "no_steady_state";
+}
+
 void WritePredicted(JsonWriter& json, const DesignCheck& check) {
-    const Operation& op = check.nominal;
+    const AstableOperation& op = check.nominal;
+    const bool known = Oscillates(op);
     json.Key("predicted");
     json.Begin('{');
-    json.Field("half_period_s", op.halfPeriodS);
-    json.Field("period_s", 2.0 * op.halfPeriodS);
-    json.Field("output_hz", op.outputHz);
+    json.Field("verdict", VerdictName(op.verdict));
+    NumberOrNull(json, "half_period_s", known, op.periodS / 2);
+    NumberOrNull(json, "period_s", known, op.periodS);
+    NumberOrNull(json, "output_hz", known, op.outputHz);
     json.Field("entered_hz", check.enteredHz);
-    json.Field("swing_v", op.swingV);
-    json.Field("saturated", op.saturated);
-    json.Field("reverse_base_emitter_v", op.reverseBaseEmitterV);
-    json.Field("c_for_entered_output_f", check.cForEnteredOutput);
-    json.Field("c_for_entered_output_standard_f", check.cForEnteredOutputStandard.ToDouble());
+    NumberOrNull(json, "duty_cycle", known, op.dutyCycle);
+    NumberOrNull(json, "swing_v", known, op.swingV);
+    // Signed like the simulation's: a p-n-p collector near 0 V conducts, near −Uип is cut off.
+    NumberOrNull(json, "low_level_v", known, -op.outputHighV);
+    NumberOrNull(json, "high_level_v", known, -op.outputLowV);
+    json.Field("saturated", known && op.saturated);
+    NumberOrNull(json, "saturated_share", known, op.saturatedShare);
+    NumberOrNull(json, "end_overdrive", known, op.overdriveMin);
+    NumberOrNull(json, "conducting_base_emitter_v", known, op.vt2Conducting.conductingBaseV);
+    NumberOrNull(json, "threshold_base_emitter_v", known, op.vt2Conducting.thresholdV);
+    NumberOrNull(json, "reverse_base_emitter_v", known, op.reverseBaseEmitterV);
+    NumberOrNull(json, "c_for_entered_output_f", known, check.cForEnteredOutput);
+    NumberOrNull(json, "c_for_entered_output_standard_f", known,
+                 check.cForEnteredOutputStandard.ToDouble());
     json.End('}');
 }
 
 void WriteTolerance(JsonWriter& json, const DesignCheck& check) {
     const ToleranceSpread& spread = check.tolerance;
+    const bool known = Oscillates(check.nominal);
     json.Key("tolerance");
     json.Begin('{');
-    json.Field("output_hz_min", spread.outputHzMin);
-    json.Field("output_hz_max", spread.outputHzMax);
-    json.Field("saturation_ratio_min", spread.saturationRatioMin);
-    json.Field("saturation_holds", spread.saturationRatioMin >= 1.0);
-    json.Field("reverse_base_emitter_v_max", spread.reverseBaseEmitterVMax);
+    NumberOrNull(json, "output_hz_min", known, spread.outputHzMin);
+    NumberOrNull(json, "output_hz_max", known, spread.outputHzMax);
+    json.Field("saturation_holds", known && spread.saturatedEverywhere);
+    NumberOrNull(json, "saturated_share_min", known, spread.saturatedShareMin);
+    NumberOrNull(json, "overdrive_min", known, spread.overdriveMin);
+    NumberOrNull(json, "reverse_base_emitter_v_max", known, spread.reverseBaseEmitterVMax);
+    json.Field("corners_not_oscillating", spread.notOscillating);
     json.End('}');
+}
+
+std::string_view CutoffChoiceName(CutoffChoice choice) {
+    switch (choice) {
+        case CutoffChoice::Advised:
+            return "advised";
+        case CutoffChoice::Needed:
+            return "needed";
+        case CutoffChoice::Given:
+            break;
+    }
+    return "given";
 }
 
 void WriteSimulated(JsonWriter& json, const CheckSimulation& simulation) {
@@ -249,18 +326,15 @@ void WriteSimulated(JsonWriter& json, const CheckSimulation& simulation) {
     else
         json.Null();
     json.Field("gain", simulation.gain);
-    json.Key("cutoff_frequency_hz");
-    if (simulation.choice.transistor)
-        json.Null();
-    else
-        json.Number(circuit.cutoffFrequency);
+    const bool generic = simulation.transistor.kind == CheckedTransistor::Kind::Generic;
+    NumberOrNull(json, "cutoff_frequency_hz", generic, circuit.cutoffFrequency);
     json.Field("cutoff_frequency_is_needed",
-               !simulation.choice.transistor && !simulation.choice.cutoffHz);
-    json.Key("predicted_output_hz");
+               generic && CutoffOf(simulation.choice) == CutoffChoice::Needed);
     if (simulation.refusal.empty())
-        json.Number(simulation.predicted.outputHz);
-    else
-        json.Null();
+        WriteTransistor(json, simulation.transistor, CutoffChoiceName(CutoffOf(simulation.choice)));
+    NumberOrNull(json, "predicted_output_hz",
+                 simulation.refusal.empty() && Oscillates(simulation.predicted),
+                 simulation.predicted.outputHz);
 
     const sim::OutputMeasurements* m = result.measurements ? &*result.measurements : nullptr;
     const auto measured = [&json](std::string_view key, std::optional<double> value) {
@@ -283,6 +357,33 @@ void WriteSimulated(JsonWriter& json, const CheckSimulation& simulation) {
     measured("swing_v", get(&sim::OutputMeasurements::swing));
     measured("max_base_emitter_v", get(&sim::OutputMeasurements::maxBaseVoltage));
     measured("periods", m != nullptr ? std::optional<double>(m->periods) : std::nullopt);
+    json.End('}');
+}
+
+// The rows as the CSV writes them, numbers in their texts with a full stop.
+void WriteBillOfMaterials(JsonWriter& json, const DesignCheck& check) {
+    const BillOfMaterials bom = MakeBillOfMaterials(BomInputsOf(check), ".");
+    json.Key("bill_of_materials");
+    json.Begin('{');
+    json.Key("parts");
+    json.Begin('[');
+    for (const BomRow& row : bom.rows) {
+        json.Begin('{');
+        json.Field("designator", row.designator);
+        json.Field("kind", row.kind);
+        json.Field("value", row.value);
+        json.Field("series", row.series);
+        json.Field("tolerance", row.tolerance);
+        json.Field("rating", row.rating);
+        json.Field("note", row.note);
+        json.End('}');
+    }
+    json.End(']');
+    json.Key("supply_current_a");
+    if (bom.supplyCurrentA > 0)
+        json.Number(bom.supplyCurrentA);
+    else
+        json.Null();
     json.End('}');
 }
 
@@ -385,6 +486,7 @@ std::string CheckJson(const CheckSource& source, const DesignCheck& check, std::
         json.Field(kIdealKeys[i], check.idealTexts[i]);
     json.End('}');
     WriteParts(json, check);
+    WriteTransistor(json, check.transistor, "advised");
     WritePredicted(json, check);
     WriteTolerance(json, check);
     json.Key("warnings");
@@ -396,6 +498,7 @@ std::string CheckJson(const CheckSource& source, const DesignCheck& check, std::
         json.End('}');
     }
     json.End(']');
+    WriteBillOfMaterials(json, check);
     if (simulation != nullptr)
         WriteSimulated(json, *simulation);
     if (monteCarlo != nullptr)

@@ -32,8 +32,6 @@ struct NumericOptionRule {
 const std::array<NumericOptionRule, kNumericOptionCount> kRules = {{
     {"Запас насыщения", "margin", &CheckOptions::saturationMargin, 0.0f, false, 100.0f,
      "запас насыщения должен быть больше 0 и не больше 100"},
-    {"Напряжение база–эмиттер открытого транзистора Uбэ, В", "ube", &CheckOptions::baseEmitterV,
-     0.0f, true, kNoLimit, "напряжение Uбэ не может быть отрицательным"},
     {"Допуск резисторов, %", "r-tolerance", &CheckOptions::resistorTolerancePercent, 0.0f, true,
      50.0f, "допуск должен быть от 0 до 50 %"},
     {"Допуск конденсаторов, %", "c-tolerance", &CheckOptions::capacitorTolerancePercent, 0.0f, true,
@@ -99,7 +97,7 @@ std::variant<std::optional<double>, std::string> ReadCutoffFrequency(std::string
     if (!(kilohertz > 0)) {
         return FieldMessage(kCutoffFrequencyCaption,
                             "введено значение вне допустимых пределов: граничная частота должна "
-                            "быть больше 0 (пустое поле — нужная по расчёту).");
+                            "быть больше 0 (пустое поле — рекомендуемая).");
     }
     return std::optional<double>(static_cast<double>(kilohertz) * 1e3);
 }

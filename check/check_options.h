@@ -3,16 +3,14 @@
 
 #pragma once
 
-// The check's own inputs: two series and five numbers, read from texts like the design's fields
+// The check's own inputs: two series and four numbers, read from texts like the design's fields
 // (the calculator's reader, its separator rule and its conversion messages) and checked against
 // their ranges; and the cut-off frequency that the simulation may be given instead of the needed
 // one.
 //
-//   series + five texts --ReadCheckOptions--> CheckOptions, or the message of the first failure
-//   text --ReadCutoffFrequency--> Hz, nothing (the needed one), or the field's message
+//   series + four texts --ReadCheckOptions--> CheckOptions, or the message of the first failure
+//   text --ReadCutoffFrequency--> Hz, nothing (the advised one), or the field's message
 //   texts --ReadGainSpread, ReadSeed--> the Monte Carlo's own numbers, or the field's message
-//
-// That Uбэ lies below Uип can only be told once the design is computed: RunDesignCheck says so.
 
 #include "check/design_check.h"
 
@@ -26,18 +24,11 @@
 
 namespace quellarin {
 
-enum class NumericOption {
-    SaturationMargin,
-    BaseEmitterVoltage,
-    ResistorTolerance,
-    CapacitorTolerance,
-    ReverseLimit
-};
-constexpr std::size_t kNumericOptionCount = 5;
+enum class NumericOption { SaturationMargin, ResistorTolerance, CapacitorTolerance, ReverseLimit };
+constexpr std::size_t kNumericOptionCount = 4;
 constexpr std::array<NumericOption, kNumericOptionCount> kNumericOptions = {
-    NumericOption::SaturationMargin, NumericOption::BaseEmitterVoltage,
-    NumericOption::ResistorTolerance, NumericOption::CapacitorTolerance,
-    NumericOption::ReverseLimit};
+    NumericOption::SaturationMargin, NumericOption::ResistorTolerance,
+    NumericOption::CapacitorTolerance, NumericOption::ReverseLimit};
 
 // The caption beside the field, which the messages quote.
 std::string_view NumericOptionCaption(NumericOption option);
@@ -57,13 +48,13 @@ inline constexpr std::array<Series, 3> kCapacitorSeriesChoices = {Series::E6, Se
 
 using OptionsOutcome = std::variant<CheckOptions, std::string>;
 
-// Reads the five numbers in the order of kNumericOptions.
+// Reads the four numbers in the order of kNumericOptions.
 OptionsOutcome ReadCheckOptions(Series resistors, Series capacitors,
                                 const std::array<std::string_view, kNumericOptionCount>& texts,
                                 std::string_view separator);
 
 // The cut-off frequency field of the window and --ft of the command line, in kHz like the
-// design's own result: an empty text is the design's needed frequency (nothing), else a number
+// design's own result: an empty text is the frequency the check advises (nothing), else a number
 // above 0, or the field's message.
 std::variant<std::optional<double>, std::string> ReadCutoffFrequency(std::string_view text,
                                                                      std::string_view separator);

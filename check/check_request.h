@@ -6,7 +6,7 @@
 // One check from texts, as the window and the command line both make it:
 //
 //   four field texts --ValidateDesignInputs--> DesignInputs ┐
-//   series + five option texts --ReadCheckOptions--> options ┴--RunDesignCheck--> DesignCheck
+//   series + four option texts --ReadCheckOptions--> options ┴--RunDesignCheck--> DesignCheck
 //
 // The first message on the way ends it: a field's, then an option's, then the design's own.
 
@@ -26,6 +26,9 @@ struct CheckRequest {
     Series capacitors = Series::E12;
     std::array<std::string, kNumericOptionCount> optionTexts;
     std::string optionSeparator;
+    // A library transistor by name ("BC557B"), checked with its model; empty: the check's own.
+    std::string transistorPart;
+    sim::ProtectionDiode diode = sim::ProtectionDiode::None;
 };
 
 // The option texts of CheckOptions{}, written with `separator`.

@@ -6,17 +6,19 @@
 // The checked design in the simulator, with the check's prediction for the very circuit that runs.
 //
 //   DesignCheck + SimulationChoice --PrepareSimulation--> CheckSimulation (the circuit to run
-//       and the check's formula for that very circuit)
+//       and the check's prediction for that very circuit)
 //   CheckSimulation --PreparedNetlist--> the netlist, without running it
 //   CheckSimulation --RunCheckSimulation (blocks: ngspice)--> its sim::SimulationResult
 //
 // How the two read side by side is simulation_text's.
 //
-// The circuit is the check's: its standard parts (or, on request, the design's ideal values),
-// the supply voltage and h21э of the design, and the generic transistor with the cut-off
-// frequency the design needs unless the user gives another one, or the user's own transistor
-// model. The prediction beside the measurement is the check's own formula (Operate) for the parts
-// and the gain that were simulated, so that a difference is the circuit's, not a different input.
+// The circuit is the check's: its standard parts (or, on request, the design's ideal values), the
+// supply voltage of the design, and the transistor the check was made with: the generic one at
+// the cut-off frequency the check advises, made so that an AC run measures it there. One option
+// away: the generic transistor at the cut-off frequency the design needs, the test of whether that
+// minimum is enough; or at a frequency of the user's; or the user's own model. The prediction
+// beside the measurement is the check's switch-level model for the parts and the transistor that
+// were simulated, so that a difference is the circuit's, not a different input.
 
 #include "check/design_check.h"
 #include "sim/simulate.h"
@@ -32,22 +34,35 @@ namespace quellarin {
 
 enum class SimulatedParts { Standard, Ideal };
 
+// Which cut-off frequency the generic transistor has.
+enum class CutoffChoice {
+    Advised,  // the one the check advises (its own transistor)
+    Needed,   // the one the design needs: whether that minimum is enough
+    Given,    // the user's
+};
+
 struct SimulationChoice {
     SimulatedParts parts = SimulatedParts::Standard;
-    // The generic transistor's cut-off frequency, Hz; nothing: the one the design needs.
+    // The generic transistor's cut-off frequency, Hz, as an AC run measures it at the circuit's
+    // current; nothing: the advised one, or with neededCutoff the one the design needs.
     std::optional<double> cutoffHz;
-    // The user's own transistor instead of the generic one.
+    bool neededCutoff = false;
+    // The user's own transistor instead of the check's (the generic one, or the library part of
+    // the check's options).
     std::optional<sim::TransistorModel> transistor;
 };
+
+CutoffChoice CutoffOf(const SimulationChoice& choice);
 
 // SPICE's own forward gain for a model that does not give BF.
 inline constexpr double kSpiceDefaultGain = 100;
 
 struct CheckSimulation {
     SimulationChoice choice;
-    sim::CircuitValues circuit;  // what runs
-    double gain = 0;             // of the simulated transistor: h21э, or BF of the user's model
-    Operation predicted;         // the check's formula for the simulated parts and gain
+    sim::CircuitValues circuit;    // what runs
+    CheckedTransistor transistor;  // the simulated one, as the prediction takes it
+    double gain = 0;               // of the simulated transistor: h21э, or BF of the model
+    AstableOperation predicted;    // the check's prediction for the simulated parts and transistor
     // s: 2.2·R4·C, the 10–90 % time of the output's fall, an exponential recharge of C2 through R4
     double predictedFallS = 0;
     // Why the circuit cannot be simulated before any run (a user's model with a gain that is not
@@ -57,15 +72,14 @@ struct CheckSimulation {
     sim::SimulationResult result;
 };
 
-// Whether ngspice ran the circuit to its end: measured, or found not to oscillate.
+// Whether ngspice ran the circuit to its end: measured, or found not to oscillate or switch.
 bool SimulationRan(sim::SimulationStatus status);
 
-// How a simulation ended, as the JSON's "status" names it: "measured", "not_measured",
-// "refused", "failed", "cancelled", or "unavailable" when ngspice is not installed.
+// How a simulation ended, as the JSON's "status" names it: "measured", "not_measured" (the
+// output stands still or switched too few times), "not_switching" (it moves, but no transistor
+// is cut off or the collectors never reach both levels), "refused", "failed", "cancelled", or
+// "unavailable" when ngspice is not installed.
 std::string_view SimulationStatusName(const CheckSimulation& simulation);
-
-// The cut-off frequency the design needs, Hz (the first ideal value).
-double NeededCutoffHz(const DesignCheck& check);
 
 // The circuit, its prediction and the plan's period; no result yet.
 CheckSimulation PrepareSimulation(const DesignCheck& check, const SimulationChoice& choice);

@@ -6,7 +6,10 @@
 #include "calc/field_captions.h"
 #include "calc/result_captions.h"
 #include "check/check_options.h"
+#include "text/number_text.h"
 #include "text/quantity_format.h"
+
+#include <algorithm>
 
 namespace quellarin {
 
@@ -42,44 +45,118 @@ std::string PartC(const DesignCheck& check, Separator separator) {
     return Part(check.c, check.options.capacitors, Unit::Farad, separator);
 }
 
-std::string Ratio(double ratio, Separator separator) {
-    return FormatNumber(ratio, 4, separator);
+std::string SaturationRatio(const DesignCheck& check, Separator separator) {
+    return FormatNumber(check.saturationRatio, 4, separator) + " — не меньше запаса насыщения " +
+           FormatShortest(check.options.saturationMargin, separator);
 }
 
-std::string SaturationRatio(const DesignCheck& check, Separator separator) {
-    const double ratio = check.nominal.saturationRatio;
-    return Ratio(ratio, separator) + (ratio >= 1.0 ? " — открытый транзистор насыщен"
-                                                   : " — меньше 1: открытый транзистор не насыщен");
+// "0,0412 В" for a collector 0.0412 V from the emitter, as the magnitude it is.
+std::string Negative(double magnitude, Separator separator) {
+    if (magnitude == 0)
+        return "0 В";
+    return std::string(kMinusSign) + FormatQuantity(magnitude, Unit::Volt, separator);
+}
+
+std::string Percent(double share, Separator separator) {
+    return FormatNumber(100.0 * share, 3, separator) + " %";
+}
+
+bool Predicted(const DesignCheck& check) {
+    return Oscillates(check.nominal);
+}
+
+const std::string kNotOscillating = "не генерирует (см. предупреждения)";
+
+std::string Transistor(const DesignCheck& check, Separator separator) {
+    const CheckedTransistor& t = check.transistor;
+    if (t.kind == CheckedTransistor::Kind::Model) {
+        return "«" + t.model.name + "», BF = " + FormatNumber(t.parameters.BF, 4, separator) +
+               ", CJE + CJC = " +
+               (JunctionCapacitanceOf(t) > 0
+                    ? FormatQuantity(JunctionCapacitanceOf(t), Unit::Farad, separator)
+                    : std::string("0"));
+    }
+    return "обобщённый p-n-p, h21э = " + FormatShortest(check.inputs.Gain, separator) +
+           ", граничная частота " + FormatQuantity(t.cutoffHz, Unit::Hertz, separator) +
+           " (рекомендуемая) при Iк = " + FormatNumber(t.fitCollectorA * 1e3, 3, separator) + " мА";
 }
 
 std::string Swing(const DesignCheck& check, Separator separator) {
-    return FormatQuantity(check.nominal.swingV, Unit::Volt, separator) +
-           (check.nominal.saturated ? " — полный, равен Uип"
-                                    : " — меньше Uип: транзистор не доходит до насыщения");
+    const AstableOperation& op = check.nominal;
+    if (!Predicted(check))
+        return kNotOscillating;
+    return FormatQuantity(op.swingV, Unit::Volt, separator) + ", от " +
+           Negative(op.outputHighV, separator) + " до " + Negative(op.outputLowV, separator);
+}
+
+// How far the conducting collector creeps from where it started, over both halves.
+double Creep(const AstableOperation& op) {
+    return std::max(op.vt1Conducting.endCollectorV - op.vt1Conducting.lowCollectorV,
+                    op.vt2Conducting.endCollectorV - op.vt2Conducting.lowCollectorV);
+}
+
+std::string Saturation(const DesignCheck& check, Separator separator) {
+    const AstableOperation& op = check.nominal;
+    if (!Predicted(check))
+        return kNotOscillating;
+    if (op.saturated) {
+        return "весь полупериод; h21э·Iб/Iк к его концу " +
+               FormatNumber(op.overdriveMin, 3, separator);
+    }
+    return "первые " + Percent(op.saturatedShare, separator) +
+           " полупериода; затем h21э·Iб/Iк меньше 1 (к концу " +
+           FormatNumber(op.overdriveMin, 2, separator) + "), и коллектор отходит от эмиттера на " +
+           FormatQuantity(std::max(Creep(op), 1e-3), Unit::Volt, separator);
+}
+
+std::string JunctionVoltages(const DesignCheck& check, Separator separator) {
+    const HalfPeriod& half = check.nominal.vt2Conducting;
+    if (!Predicted(check))
+        return kNotOscillating;
+    return FormatQuantity(half.conductingBaseV, Unit::Volt, separator) + " / " +
+           FormatQuantity(half.thresholdV, Unit::Volt, separator);
 }
 
 std::string HalfPeriod(const DesignCheck& check, Separator separator) {
-    return FormatQuantity(check.nominal.halfPeriodS, Unit::Second, separator);
+    if (!Predicted(check))
+        return kNotOscillating;
+    return FormatQuantity(check.nominal.periodS / 2, Unit::Second, separator);
 }
 
 std::string Period(const DesignCheck& check, Separator separator) {
-    return FormatQuantity(2.0 * check.nominal.halfPeriodS, Unit::Second, separator);
+    if (!Predicted(check))
+        return kNotOscillating;
+    return FormatQuantity(check.nominal.periodS, Unit::Second, separator);
 }
 
 std::string OutputFrequency(const DesignCheck& check, Separator separator) {
+    if (!Predicted(check))
+        return kNotOscillating;
     return FormatQuantity(check.nominal.outputHz, Unit::Hertz, separator);
 }
 
 std::string ComparedWithEntered(const DesignCheck& check, Separator separator) {
+    if (!Predicted(check))
+        return kNotOscillating;
     return FormatNumber(100.0 * check.nominal.outputHz / check.enteredHz, 3, separator) +
            " % введённой частоты " + FormatQuantity(check.enteredHz, Unit::Hertz, separator);
 }
 
+std::string Duty(const DesignCheck& check, Separator separator) {
+    if (!Predicted(check))
+        return kNotOscillating;
+    return Percent(check.nominal.dutyCycle, separator);
+}
+
 std::string ReverseVoltage(const DesignCheck& check, Separator separator) {
+    if (!Predicted(check))
+        return kNotOscillating;
     return FormatQuantity(check.nominal.reverseBaseEmitterV, Unit::Volt, separator);
 }
 
 std::string CapacitanceForEnteredOutput(const DesignCheck& check, Separator separator) {
+    if (!Predicted(check))
+        return kNotOscillating;
     return FormatQuantity(check.cForEnteredOutput, Unit::Farad, separator) + ", из ряда " +
            std::string(SeriesName(check.options.capacitors)) + " — " +
            FormatStandardValue(check.cForEnteredOutputStandard.mantissa,
@@ -93,17 +170,28 @@ std::string Tolerances(const DesignCheck& check, Separator separator) {
 }
 
 std::string OutputRange(const DesignCheck& check, Separator separator) {
+    if (!Predicted(check))
+        return kNotOscillating;
     return "от " + FormatQuantity(check.tolerance.outputHzMin, Unit::Hertz, separator) + " до " +
            FormatQuantity(check.tolerance.outputHzMax, Unit::Hertz, separator);
 }
 
-std::string WorstRatio(const DesignCheck& check, Separator separator) {
-    const double ratio = check.tolerance.saturationRatioMin;
-    return Ratio(ratio, separator) +
-           (ratio >= 1.0 ? " — насыщение сохраняется" : " — насыщение не гарантировано");
+std::string WorstSaturation(const DesignCheck& check, Separator separator) {
+    const ToleranceSpread& spread = check.tolerance;
+    if (!Predicted(check))
+        return kNotOscillating;
+    if (spread.saturatedEverywhere) {
+        return "сохраняется весь полупериод (h21э·Iб/Iк к его концу не меньше " +
+               FormatNumber(spread.overdriveMin, 3, separator) + ")";
+    }
+    return "теряется: транзистор насыщен лишь первые " +
+           Percent(spread.saturatedShareMin, separator) + " полупериода (h21э·Iб/Iк к концу " +
+           FormatNumber(spread.overdriveMin, 2, separator) + ")";
 }
 
 std::string WorstReverseVoltage(const DesignCheck& check, Separator separator) {
+    if (!Predicted(check))
+        return kNotOscillating;
     return FormatQuantity(check.tolerance.reverseBaseEmitterVMax, Unit::Volt, separator);
 }
 
@@ -122,12 +210,16 @@ const std::array<CheckRow, 4> kPartRows = {{
     {"Отношение h21э·R1/R2", SaturationRatio},
 }};
 
-const std::array<CheckRow, 7> kCircuitRows = {{
-    {"Размах напряжения на коллекторе ΔU", Swing},
+const std::array<CheckRow, 11> kCircuitRows = {{
+    {"Транзистор расчёта", Transistor},
+    {"Размах напряжения на выходе ΔU", Swing},
+    {"Насыщение открытого транзистора", Saturation},
+    {"Uбэ открытого транзистора / порог открывания", JunctionVoltages},
     {"Полупериод", HalfPeriod},
     {"Период", Period},
     {"Частота на выходе", OutputFrequency},
     {"По сравнению с введённой частотой", ComparedWithEntered},
+    {"Коэффициент заполнения (доля периода у 0 В)", Duty},
     {"Обратное напряжение база–эмиттер", ReverseVoltage},
     {"С1 и С2 для введённой частоты на выходе", CapacitanceForEnteredOutput},
 }};
@@ -135,7 +227,7 @@ const std::array<CheckRow, 7> kCircuitRows = {{
 const std::array<CheckRow, 4> kToleranceRows = {{
     {"Допуски", Tolerances},
     {"Частота на выходе", OutputRange},
-    {"Отношение h21э·R1/R2 в худшем случае", WorstRatio},
+    {"Насыщение при худшем сочетании", WorstSaturation},
     {"Обратное напряжение база–эмиттер, наибольшее", WorstReverseVoltage},
 }};
 

@@ -5,7 +5,8 @@
 
 #include "calc/design_inputs.h"
 #include "calc/result_format.h"
-#include "check/check_options.h"
+#include "check/protection_diode.h"
+#include "sim/measure.h"
 #include "text/quantity_format.h"
 
 #include <algorithm>
@@ -20,21 +21,33 @@ const StandardValue kLargestResistor{1, 7};
 const StandardValue kSmallestCapacitor{1, -11};
 const StandardValue kLargestCapacitor{1, -2};
 
-// The cut-off frequency that leaves the timing to R2·C: ngspice runs of the generic transistor
-// (TF = 1/(2π·fгр), BF = h21э) over gains 2 to 1000, 1 to 100 V and 1 Hz to 1 MHz. At the needed
-// fгр the frequency came out up to twice the formula's, most designs with h21э = 50 and none with
-// 100 or more oscillated at all: a transistor's own switching time, about h21э/(2π·fгр), is a large
-// share of the half-period there. With fгр ten times the needed one, and h21э/3 times for gains
-// above 30, every run up to 100 kHz came within 10 % of the frequency with 1 GHz transistors
-// (within 24 % at 1 MHz, where C1 is only a few times the junctions' capacitance).
+// The cut-off frequency that leaves the timing to the parts: ngspice runs of the generic
+// transistor over gains 2 to 1000, 1 to 100 V and 1 Hz to 1 MHz. A transistor's own switching
+// time, about h21э/(2π·fгр), is a large share of the half-period at the needed fгр: the circuit
+// then runs up to twice as fast, and most designs with h21э = 50 and none with 100 or more
+// oscillated at all. With fгр ten times the needed one, and h21э/3 times for gains above 30,
+// every run came within 10 % of the frequency with fast transistors, and the switch-level
+// prediction, which follows the switch, within 3 % of the run.
 constexpr double kRecommendedCutoffTimes = 10;
 constexpr double kRecommendedCutoffTimesPerGain = 1.0 / 3.0;
 
-double RecommendedCutoffHz(const DesignCheck& check) {
-    const double times =
-        std::max(kRecommendedCutoffTimes, kRecommendedCutoffTimesPerGain * check.inputs.Gain);
-    return times * static_cast<double>(check.design.CutoffFrequency) * 1e3;
-}
+// Below this gain a transistor at about the needed cut-off frequency makes the circuit slower
+// than the prediction (its switching delays add to each half-period); above it faster (the charge
+// stored in the conducting base takes part of the step from the other base), and at large gains
+// it does not start. Simulated at the needed cut-off frequency against the advised one
+// (tests/perf/prediction_study needed): see the help's table.
+constexpr float kSlowerBelowGain = 12.0f;
+
+// The prediction follows the transistors' junctions only while C is this many times their
+// CJE + CJC; below, they take over the switching.
+constexpr double kCapacitanceOverJunctions = 20;
+
+// The half-period is proportional to C, within a small share, while C is this many times
+// CJE + CJC; nearer to them the choice of C takes a few more predictions, until C moves by less
+// than kCapacitanceSettled (in ln).
+constexpr double kProportionalOverJunctions = 100;
+constexpr int kCapacitanceSteps = 4;
+constexpr double kCapacitanceSettled = 0.02;
 
 bool Below(const StandardValue& a, const StandardValue& b) {
     return a.Exact() < b.Exact();
@@ -44,34 +57,30 @@ PartChoice Choose(const StandardValue& value, double ideal) {
     return {value, ideal, (value.ToDouble() / ideal - 1.0) * 100.0};
 }
 
-// The capacitance that makes the half-period `halfPeriodS` with these resistors: t grows in
-// proportion to C, since ΔU does not depend on it.
-double CapacitanceFor(double halfPeriodS, float gain, double supplyV, double baseEmitterV,
-                      double r1Ohm, double r2Ohm) {
-    const Operation perFarad = Operate(gain, supplyV, baseEmitterV, {r1Ohm, r2Ohm, 1.0});
-    return halfPeriodS / perFarad.halfPeriodS;
+// A first C for the model: the saturated circuit's textbook half-period
+// R2·C·ln((2·Uип − Uбэ)/(Uип − Uбэ)), with the conducting junction's voltage.
+double TrialCapacitance(const DesignCheck& check, double halfPeriodS) {
+    const double supplyV = check.design.SupplyVoltage;
+    const double r1 = check.r1.value.ToDouble();
+    const double vbe = BaseEmitterVoltage(check.transistor.parameters, supplyV / r1, supplyV / 2);
+    const double headroom = std::max(supplyV - vbe, 0.1 * supplyV);
+    return halfPeriodS / (check.r2.value.ToDouble() * std::log((supplyV + headroom) / headroom));
 }
 
-ToleranceSpread Spread(const DesignCheck& check, double supplyV) {
-    const double rTolerance = check.options.resistorTolerancePercent / 100.0;
-    const double cTolerance = check.options.capacitorTolerancePercent / 100.0;
-    ToleranceSpread spread{check.nominal.outputHz, check.nominal.outputHz,
-                           check.nominal.saturationRatio, check.nominal.reverseBaseEmitterV};
-    for (int corner = 0; corner < 8; ++corner) {
-        const auto limit = [corner](int bit, double tolerance) {
-            return (corner & bit) != 0 ? 1.0 + tolerance : 1.0 - tolerance;
-        };
-        const CircuitParts parts{check.r1.value.ToDouble() * limit(1, rTolerance),
-                                 check.r2.value.ToDouble() * limit(2, rTolerance),
-                                 check.c.value.ToDouble() * limit(4, cTolerance)};
-        const Operation at = Operate(check.inputs.Gain, supplyV, check.options.baseEmitterV, parts);
-        spread.outputHzMin = std::min(spread.outputHzMin, at.outputHz);
-        spread.outputHzMax = std::max(spread.outputHzMax, at.outputHz);
-        spread.saturationRatioMin = std::min(spread.saturationRatioMin, at.saturationRatio);
-        spread.reverseBaseEmitterVMax =
-            std::max(spread.reverseBaseEmitterVMax, at.reverseBaseEmitterV);
-    }
+ToleranceSpread Spread(const ToleranceCorners& corners) {
+    ToleranceSpread spread;
+    spread.outputHzMin = corners.outputHzMin;
+    spread.outputHzMax = corners.outputHzMax;
+    spread.reverseBaseEmitterVMax = corners.reverseBaseEmitterVMax;
+    spread.saturatedEverywhere = corners.saturatedEverywhere;
+    spread.saturatedShareMin = corners.saturatedShareMin;
+    spread.overdriveMin = corners.overdriveMin;
+    spread.notOscillating = corners.notOscillating;
     return spread;
+}
+
+std::string Percent(double share, std::string_view separator) {
+    return FormatNumber(100.0 * share, 3, separator) + " %";
 }
 
 void WarnAboutPart(std::vector<Warning>& warnings, std::string_view pair, const PartChoice& part,
@@ -99,36 +108,100 @@ void WarnAboutPart(std::vector<Warning>& warnings, std::string_view pair, const 
     }
 }
 
+std::string WhyNotOscillating(AstableVerdict verdict) {
+    switch (verdict) {
+        case AstableVerdict::NoLoopGain:
+            return "база закрытого транзистора не доходит до порога, за которым пара снова "
+                   "переключается: усиления мало для этих резисторов, или заряд и ёмкости "
+                   "транзисторов велики для такой ёмкости C";
+        case AstableVerdict::NotCutOff:
+            return "перепад при переключении не закрывает другой транзистор: он теряется в "
+                   "заряде, накопленном в базе, и в ёмкостях переходов (транзистор медленный для "
+                   "этой схемы, или C ненамного больше CJE + CJC)";
+        case AstableVerdict::NoSteadyState:
+        case AstableVerdict::Oscillates:
+            break;
+    }
+    return "полупериоды не приходят к повторяющемуся режиму";
+}
+
 std::vector<Warning> Warnings(const DesignCheck& check, std::string_view separator) {
     std::vector<Warning> warnings;
     const CheckOptions& options = check.options;
     const ToleranceSpread& spread = check.tolerance;
-    if (spread.reverseBaseEmitterVMax > options.reverseLimitV) {
+    const bool oscillates = Oscillates(check.nominal);
+    if (!oscillates) {
+        warnings.push_back({"not_oscillating", "Расчёт не находит колебаний: " +
+                                                   WhyNotOscillating(check.nominal.verdict) +
+                                                   ". Что сделает схема, покажет моделирование."});
+    } else if (spread.notOscillating > 0) {
+        warnings.push_back(
+            {"not_oscillating",
+             "При некоторых сочетаниях допусков расчёт не находит колебаний: схема на грани "
+             "запуска, и частота на выходе там не определена; проверьте её моделированием."});
+    }
+    if (oscillates) {
+        // The simulation's own rule of what switches, on the predicted levels.
+        sim::OutputMeasurements predicted{};
+        predicted.frequency = check.nominal.outputHz;
+        predicted.lowLevel = -check.nominal.outputHighV;
+        predicted.highLevel = -check.nominal.outputLowV;
+        predicted.maxBaseVoltage = check.nominal.reverseBaseEmitterV;
+        if (const std::optional<std::string> why =
+                sim::NotSwitching(predicted, check.design.SupplyVoltage, separator)) {
+            warnings.push_back(
+                {"not_switching",
+                 "По расчёту схема не переключается. " + *why +
+                     " Так бывает при малом h21э: R2 = h21э·R1/запас ненамного больше R1, и "
+                     "коллектор закрытого транзистора не успевает вернуться к −Uип; уменьшите "
+                     "запас насыщения."});
+        }
+    }
+    if (oscillates && spread.reverseBaseEmitterVMax > options.reverseLimitV) {
         warnings.push_back(
             {"reverse_base_emitter_voltage",
              "Обратное напряжение база–эмиттер закрытого транзистора доходит до " +
                  FormatQuantity(spread.reverseBaseEmitterVMax, Unit::Volt, separator) +
-                 ", а допустимо " + FormatShortest(options.reverseLimitV, separator) +
+                 " (почти Uип без напряжения открытого перехода), а допустимо " +
+                 FormatShortest(options.reverseLimitV, separator) +
                  " В: включите диод последовательно с эмиттером или с базой каждого "
                  "транзистора."});
     }
-    if (spread.saturationRatioMin < 1.0) {
+    if (oscillates && !spread.saturatedEverywhere) {
         warnings.push_back(
             {"saturation_lost",
-             "При худшем сочетании допусков отношение h21э·R1/R2 равно " +
-                 FormatNumber(spread.saturationRatioMin, 4, separator) +
-                 ", меньше 1: открытый транзистор выходит из насыщения, и размах и частота уходят "
-                 "от расчётных; увеличьте запас насыщения или возьмите резисторы с меньшим "
-                 "допуском."});
+             "При худшем сочетании допусков открытый транзистор насыщен лишь первые " +
+                 Percent(spread.saturatedShareMin, separator) +
+                 " полупериода: затем ток его базы, умноженный на h21э, меньше тока коллектора "
+                 "(к концу " +
+                 FormatNumber(spread.overdriveMin, 2, separator) +
+                 " от него), коллектор отходит от эмиттера, а с ним и база другого транзистора, "
+                 "и частота начинает зависеть от h21э экземпляра; увеличьте запас насыщения или "
+                 "возьмите резисторы с меньшим допуском."});
     }
+    const double junctions = JunctionCapacitanceOf(check.transistor);
+    if (check.c.value.ToDouble() < kCapacitanceOverJunctions * junctions) {
+        warnings.push_back(
+            {"small_capacitance",
+             "Ёмкость С1 и С2 (" +
+                 FormatStandardValue(check.c.value.mantissa, check.c.value.exponent, Unit::Farad,
+                                     separator) +
+                 ") меньше 20 ёмкостей переходов транзистора (CJE + CJC = " +
+                 FormatQuantity(junctions, Unit::Farad, separator) +
+                 "): переключение задают сами транзисторы, и расчёт здесь лишь ориентир; "
+                 "частоту покажет моделирование."});
+    }
+    const bool slower = check.inputs.Gain < kSlowerBelowGain;
     warnings.push_back(
         {"cutoff_frequency",
          "Транзисторам нужна граничная частота не ниже " + check.idealTexts[0] +
-             " кГц, а лучше от " +
-             FormatQuantity(RecommendedCutoffHz(check), Unit::Hertz, separator) +
-             ": у транзисторов с граничной частотой около нужной переключение затягивается, база "
-             "закрытого транзистора не получает полного перепада, и схема работает быстрее "
-             "расчёта, а при большом h21э не запускается вовсе."});
+             " кГц, а лучше от " + FormatQuantity(check.advisedCutoffHz, Unit::Hertz, separator) +
+             ": у транзисторов с граничной частотой около нужной переключение затягивается, и " +
+             (slower ? std::string("при таком малом h21э схема работает не быстрее расчёта, а то и "
+                                   "медленнее.")
+                     : std::string("накопленный в базе заряд отнимает часть перепада у базы "
+                                   "закрытого транзистора: схема работает быстрее расчёта, а при "
+                                   "большом h21э не запускается вовсе."))});
     WarnAboutPart(warnings, "R1 и R4", check.r1, Unit::Ohm, kSmallestResistor, kLargestResistor,
                   separator);
     WarnAboutPart(warnings, "R2 и R3", check.r2, Unit::Ohm, kSmallestResistor, kLargestResistor,
@@ -136,7 +209,7 @@ std::vector<Warning> Warnings(const DesignCheck& check, std::string_view separat
     WarnAboutPart(warnings, "С1 и С2", check.c, Unit::Farad, kSmallestCapacitor, kLargestCapacitor,
                   separator);
     // Nearer by ratio to half the entered frequency than to the entered one.
-    if (check.nominal.outputHz < check.enteredHz / std::sqrt(2.0)) {
+    if (oscillates && check.nominal.outputHz < check.enteredHz / std::sqrt(2.0)) {
         warnings.push_back(
             {"output_half_frequency",
              "Импульсы на выходе повторяются с частотой около " +
@@ -151,20 +224,16 @@ std::vector<Warning> Warnings(const DesignCheck& check, std::string_view separat
 
 }  // namespace
 
-Operation Operate(float gain, double supplyV, double baseEmitterV, const CircuitParts& parts) {
-    Operation op;
-    const double headroom = supplyV - baseEmitterV;
-    op.saturationRatio = static_cast<double>(gain) * parts.r1Ohm / parts.r2Ohm;
-    // The collector falls by h21э·Iб·R1 with Iб ≈ (Uип − Uбэ)/R2, and never further than to
-    // the emitter.
-    const double heldSwing = op.saturationRatio * headroom;
-    op.saturated = heldSwing >= supplyV;
-    op.swingV = op.saturated ? supplyV : heldSwing;
-    // ln((Uип + ΔU − Uбэ)/(Uип − Uбэ)) written as ln(1 + ΔU/(Uип − Uбэ)).
-    op.halfPeriodS = parts.r2Ohm * parts.cFarad * std::log1p(op.swingV / headroom);
-    op.outputHz = 1.0 / (2.0 * op.halfPeriodS);
-    op.reverseBaseEmitterV = op.swingV - baseEmitterV;
-    return op;
+double NeededCutoffHz(const DesignCheck& check) {
+    return static_cast<double>(check.design.CutoffFrequency) * 1e3;
+}
+
+double CutoffFitCollectorA(const DesignCheck& check, double collectorOhm) {
+    return check.design.SupplyVoltage / collectorOhm;
+}
+
+double CutoffFitCollectorV(const DesignCheck& check) {
+    return check.design.SupplyVoltage / 2;
 }
 
 CheckOutcome RunDesignCheck(const DesignInputs& inputs, const CheckOptions& options,
@@ -181,15 +250,11 @@ CheckOutcome RunDesignCheck(const DesignInputs& inputs, const CheckOptions& opti
         return *stop;
 
     const double supplyV = check.design.SupplyVoltage;
-    const double baseEmitterV = options.baseEmitterV;
-    if (baseEmitterV >= supplyV) {
-        return FieldMessage(
-            NumericOptionCaption(NumericOption::BaseEmitterVoltage),
-            "введено значение, не меньшее напряжения питания Uип = " + check.idealTexts[2] +
-                " В, а напряжение открывания перехода должно быть меньше его.");
-    }
     check.enteredHz = intermediates.PulseFrequencyHz;
     const float gain = inputs.Gain;
+    check.advisedCutoffHz =
+        std::max(kRecommendedCutoffTimes, kRecommendedCutoffTimesPerGain * gain) *
+        NeededCutoffHz(check);
 
     // R1: nearest by ratio to the design's R1.
     const double r1Ideal = check.design.CollectorResistance;
@@ -201,23 +266,56 @@ CheckOutcome RunDesignCheck(const DesignInputs& inputs, const CheckOptions& opti
     const mpq_class r2Limit = mpq_class(static_cast<double>(gain)) * check.r1.value.Exact() /
                               mpq_class(static_cast<double>(options.saturationMargin));
     check.r2 = Choose(LargestNotAbove(TableOf(options.resistors), r2Limit), r2Ideal);
-
-    // C: the half-period is proportional to C, so the value closest by ratio to the C that gives
-    // exactly 1/f is the one whose half-period is closest by ratio to 1/f. Doubles suffice: a tie
-    // would need the irrational ln(…) to make C² a product of two standard values.
     const double r1 = check.r1.value.ToDouble();
     const double r2 = check.r2.value.ToDouble();
-    const double cIdeal = static_cast<double>(check.design.Capacitance) * 1e-9;
-    const double cTarget =
-        CapacitanceFor(1.0 / check.enteredHz, gain, supplyV, baseEmitterV, r1, r2);
-    check.c = Choose(NearestByRatio(TableOf(options.capacitors), mpq_class(cTarget)), cIdeal);
+    check.saturationRatio = static_cast<double>(gain) * r1 / r2;
 
-    check.nominal = Operate(gain, supplyV, baseEmitterV, {r1, r2, check.c.value.ToDouble()});
-    check.cForEnteredOutput =
-        CapacitanceFor(0.5 / check.enteredHz, gain, supplyV, baseEmitterV, r1, r2);
-    check.cForEnteredOutputStandard =
-        NearestByRatio(TableOf(options.capacitors), mpq_class(check.cForEnteredOutput));
-    check.tolerance = Spread(check, supplyV);
+    check.transistor = options.transistor ? ModelCheckedTransistor(*options.transistor)
+                                          : GenericCheckedTransistor(gain, check.advisedCutoffHz,
+                                                                     CutoffFitCollectorA(check, r1),
+                                                                     CutoffFitCollectorV(check));
+    const TransistorParameters& transistor = check.transistor.parameters;
+
+    // C: the half-period grows in proportion to C while C is large against the junctions', so
+    // one prediction at a trial C tells the C whose half-period is 1/f; the standard value
+    // nearest to it by ratio is the one whose half-period is nearest to 1/f. Where the junctions
+    // take a share, the proportion is taken again from the C it gave, a few times at most.
+    const double junctions = JunctionCapacitanceOf(check.transistor);
+    // A C at which the prediction finds no oscillation keeps the last one at which it did (the
+    // textbook's first of all).
+    double cTried = TrialCapacitance(check, 1.0 / check.enteredHz);
+    double cWanted = cTried;
+    double cOscillating = cTried;
+    for (int step = 0; step < kCapacitanceSteps; ++step) {
+        const AstableOperation trial =
+            OperateAstable(transistor, SymmetricParts(supplyV, r1, r2, cTried));
+        if (!Oscillates(trial)) {
+            cWanted = cOscillating;
+            break;
+        }
+        cOscillating = cTried;
+        cWanted = cTried * trial.outputHz / (check.enteredHz / 2);
+        if (std::fabs(std::log(cWanted / cTried)) < kCapacitanceSettled ||
+            cWanted > kProportionalOverJunctions * junctions)
+            break;
+        cTried = cWanted;
+    }
+    const double cIdeal = static_cast<double>(check.design.Capacitance) * 1e-9;
+    check.c = Choose(NearestByRatio(TableOf(options.capacitors), mpq_class(cWanted)), cIdeal);
+
+    const ToleranceCorners corners = OperateOverTolerances(
+        WithProtectionDiode(transistor, options.diode),
+        SymmetricParts(supplyV, r1, r2, check.c.value.ToDouble()),
+        options.resistorTolerancePercent / 100.0, options.capacitorTolerancePercent / 100.0);
+    check.nominal = corners.nominal;
+    check.tolerance = Spread(corners);
+    if (Oscillates(check.nominal)) {
+        // In proportion again, from the chosen C.
+        check.cForEnteredOutput =
+            check.c.value.ToDouble() * check.nominal.outputHz / check.enteredHz;
+        check.cForEnteredOutputStandard =
+            NearestByRatio(TableOf(options.capacitors), mpq_class(check.cForEnteredOutput));
+    }
     check.warnings = Warnings(check, separator);
     return check;
 }

@@ -151,6 +151,7 @@ MonteCarloStatistics SummarizeMonteCarlo(const MonteCarloOutcome& outcome,
             case sim::SimulationStatus::Measured:
                 break;
             case sim::SimulationStatus::NotMeasured:
+            case sim::SimulationStatus::NotSwitching:
                 ++statistics.notOscillating;
                 break;
             case sim::SimulationStatus::Refused:

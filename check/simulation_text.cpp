@@ -39,9 +39,9 @@ const sim::OutputMeasurements* Measured(const CheckSimulation& s) {
     return s.result.measurements ? &*s.result.measurements : nullptr;
 }
 
-// The check's formula gives nothing for a transistor without gain.
+// The check gives nothing for a transistor without gain, nor where it finds no oscillation.
 bool Predicted(const CheckSimulation& s) {
-    return s.refusal.empty();
+    return s.refusal.empty() && Oscillates(s.predicted);
 }
 
 std::string PredictedFrequency(const CheckSimulation& s, Separator separator) {
@@ -52,15 +52,16 @@ std::string PredictedFrequency(const CheckSimulation& s, Separator separator) {
 
 std::string SimulatedFrequency(const CheckSimulation& s, Separator separator) {
     const auto* m = Measured(s);
-    return m == nullptr ? kNone
-                        : WithDeviation(FormatQuantity(m->frequency, Unit::Hertz, separator),
-                                        m->frequency, s.predicted.outputHz, separator);
+    if (m == nullptr)
+        return kNone;
+    const std::string text = FormatQuantity(m->frequency, Unit::Hertz, separator);
+    return Predicted(s) ? WithDeviation(text, m->frequency, s.predicted.outputHz, separator) : text;
 }
 
 std::string PredictedPeriod(const CheckSimulation& s, Separator separator) {
     if (!Predicted(s))
         return kNone;
-    return FormatQuantity(2.0 * s.predicted.halfPeriodS, Unit::Second, separator);
+    return FormatQuantity(s.predicted.periodS, Unit::Second, separator);
 }
 
 std::string SimulatedPeriod(const CheckSimulation& s, Separator separator) {
@@ -68,9 +69,8 @@ std::string SimulatedPeriod(const CheckSimulation& s, Separator separator) {
     return m == nullptr ? kNone : FormatQuantity(m->period, Unit::Second, separator);
 }
 
-// Both halves of a symmetric circuit last as long.
-std::string PredictedDuty(const CheckSimulation& s, Separator) {
-    return Predicted(s) ? "50 %" : kNone;
+std::string PredictedDuty(const CheckSimulation& s, Separator separator) {
+    return Predicted(s) ? FormatNumber(100.0 * s.predicted.dutyCycle, 3, separator) + " %" : kNone;
 }
 
 std::string SimulatedDuty(const CheckSimulation& s, Separator separator) {
@@ -103,7 +103,9 @@ std::string SimulatedFall(const CheckSimulation& s, Separator separator) {
 std::string PredictedSwing(const CheckSimulation& s, Separator separator) {
     if (!Predicted(s))
         return kNone;
-    return FormatQuantity(s.predicted.swingV, Unit::Volt, separator);
+    return FormatQuantity(s.predicted.swingV, Unit::Volt, separator) + ", от " +
+           Voltage(-s.predicted.outputHighV, separator) + " до " +
+           Voltage(-s.predicted.outputLowV, separator);
 }
 
 std::string SimulatedSwing(const CheckSimulation& s, Separator separator) {
@@ -159,16 +161,30 @@ std::string PartsText(const DesignCheck& check, SimulatedParts parts, Separator 
 std::string DescribeSimulatedCircuit(const DesignCheck& check, const CheckSimulation& simulation,
                                      std::string_view separator) {
     std::string text = PartsText(check, simulation.choice.parts, separator) + "; ";
-    if (simulation.choice.transistor) {
-        const sim::TransistorModel& model = *simulation.choice.transistor;
-        text += "транзистор пользователя «" + model.name +
-                "», BF = " + FormatNumber(simulation.gain, 4, separator);
-    } else {
-        const double cutoff = simulation.circuit.cutoffFrequency;
-        text +=
-            "обобщённый p-n-p транзистор, h21э = " + FormatShortest(check.inputs.Gain, separator) +
-            ", граничная частота " + FormatQuantity(cutoff, Unit::Hertz, separator) +
-            (simulation.choice.cutoffHz ? std::string() : " (нужная по расчёту)");
+    const CheckedTransistor& transistor = simulation.transistor;
+    if (transistor.kind == CheckedTransistor::Kind::Model) {
+        text += std::string(simulation.choice.transistor ? "транзистор пользователя «"
+                                                         : "транзистор «") +
+                transistor.model.name + "», BF = " + FormatNumber(simulation.gain, 4, separator);
+        return text + ".";
+    }
+    text += "обобщённый p-n-p транзистор, h21э = " + FormatShortest(check.inputs.Gain, separator) +
+            ", граничная частота " + FormatQuantity(transistor.cutoffHz, Unit::Hertz, separator);
+    switch (CutoffOf(simulation.choice)) {
+        case CutoffChoice::Advised:
+            text += " (рекомендуемая)";
+            break;
+        case CutoffChoice::Needed:
+            text += " (нужная по расчёту: проверка, хватит ли этого минимума)";
+            break;
+        case CutoffChoice::Given:
+            break;
+    }
+    text += " при Iк = " + FormatNumber(transistor.fitCollectorA * 1e3, 3, separator) + " мА";
+    if (transistor.capacitanceScale < 1) {
+        text += "; ёмкости переходов уменьшены в " +
+                FormatNumber(1 / transistor.capacitanceScale, 3, separator) +
+                " раза, иначе он не достиг бы этой частоты";
     }
     return text + ".";
 }

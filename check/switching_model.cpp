@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace quellarin {
@@ -22,6 +23,12 @@ constexpr double kEdgeShare = 0.99;
 // The reference transistor of a switch: transit times and junction capacitances this much
 // smaller.
 constexpr double kReferenceSpeedUp = 1e-4;
+
+// Points on which the saturated collector's rise with its base's recovery is followed.
+constexpr int kRisePoints = 4;
+
+// A segment's grid of times grows geometrically: a few dozen points reach 200 time constants.
+constexpr std::size_t kLongestGrid = 4096;
 
 // The parts around one half-period, by what they do in it.
 struct Roles {
@@ -295,8 +302,18 @@ public:
             calibration.edgeGain = SaturationEdgeGain(t, collectorTypical);
             const double edgeBase = collectorTypical / (kEdgeShare * calibration.edgeGain);
             const auto edge = Saturate(t, edgeBase, collectorTypical);
-            calibration.edgeV = edge ? edge->collectorEmitterV : 0.2;
+            // An emitter diode's drop lies in the collector's voltage too.
+            const double emitterDiode = t.seriesDiode == SeriesDiode::Emitter
+                                            ? SeriesDiodeDrop(t, edgeBase, collectorTypical)
+                                            : 0.0;
+            calibration.edgeV = edge ? edge->collectorEmitterV : 0.2 + emitterDiode;
             calibration.edge = true;
+        }
+        if (t.seriesDiode == SeriesDiode::Base) {
+            TransistorParameters bare = t;
+            bare.seriesDiode = SeriesDiode::None;
+            const double collectorTypical = std::max(u_ - 0.1, 0.01 * u_) / r.rOnCollector;
+            junctionLimitV_ = BaseEmitterVoltage(bare, collectorTypical, u_);
         }
         edgeGain_ = calibration.edgeGain;
         edgeV_ = calibration.edgeV;
@@ -306,8 +323,17 @@ public:
     HalfEnd Solve(bool followSwitch);
 
 private:
-    double Qje(double v) const { return EmitterJunctionCharge(t_, v); }
-    double Qjc(double v) const { return CollectorJunctionCharge(t_, v); }
+    // A protection diode in series with the base carries part of the terminal voltages in
+    // forward bias; the transistor's own junctions stay below their forward voltage
+    // (junctionLimitV_).
+    double Qje(double v) const {
+        return EmitterJunctionCharge(
+            t_, t_.seriesDiode == SeriesDiode::Base ? std::min(v, junctionLimitV_) : v);
+    }
+    double Qjc(double v) const {
+        return CollectorJunctionCharge(
+            t_, t_.seriesDiode == SeriesDiode::Base ? std::min(v, junctionLimitV_) : v);
+    }
 
     void Start();
 
@@ -393,6 +419,7 @@ private:
     double collectorCorrection_ = 0;  // full model minus Ebers–Moll at the start
     double thresholdRefA_ = 1e-6;
     double thresholdRefV_ = 0;
+    double junctionLimitV_ = kInfinity;
 };
 
 // The switch itself: the newly conducting transistor saturates, its collector steps down and
@@ -408,9 +435,12 @@ void HalfPeriodSolver::Start() {
     double vbe = 0.75;
     double vce = 0.05;
     double stored = 0;
-    // The new cut-off base's charge before the switch, against the new conducting collector.
+    // The new cut-off base's charge before the switch, against the new conducting collector. A
+    // series protection diode blocks the way out for the transistor's stored charge, which then
+    // recombines inside; the diode's own (12 ns · its current with a 1N4148) is far below C·Uип.
+    const double stored0 = t_.seriesDiode == SeriesDiode::None ? p.storedCharge : 0.0;
     const double offBaseCharge = ct * (p.onBaseV - p.offCollectorV) + Qje(p.onBaseV) +
-                                 Qjc(p.onBaseV - p.onCollectorV) + p.storedCharge;
+                                 Qjc(p.onBaseV - p.onCollectorV) + stored0;
     // The new conducting base's charge before the switch, as a threshold.
     const double onBaseCharge = Qje(p.offBaseV) + Qjc(p.offBaseV - p.offCollectorV);
     const bool junctions = t_.CJE > 0 || t_.CJC > 0;
@@ -495,6 +525,10 @@ HalfEnd HalfPeriodSolver::Solve(bool followSwitch) {
     double segmentStart = 0;
     double ySegment = y0;  // the cut-off base's distance from the rail at the start
     double collectorSegment = collector0_;
+    // The conducting collector's share that follows its base's recovery current, at the start of
+    // the segment (see `at`).
+    double fastSegment =
+        saturatedAtStart_ ? collector0_ - SaturatedCollector(baseSteady_, y0 / r.rOffBase) : 0;
     double kickSegment = 0;
     double saturatedFor = 0;
     const double gain = edgeGain_;
@@ -541,7 +575,31 @@ HalfEnd HalfPeriodSolver::Solve(bool followSwitch) {
             const double recharge = ySegment * e2s;
             const double yHeld = recharge - lift;
             s.collector = SaturatedCollector(s.base, yHeld / r.rOffBase);
-            s.y = yHeld - (s.collector - collectorSegment);
+            // The collector rises as its base's recovery current dies away (τ1), and the cut-off
+            // base has since recharged part of each bit of that rise away (τ2); the rise with the
+            // cut-off base's own current creeps and counts whole. Counting all of it whole made
+            // low-voltage designs with a deep saturation 5–9 % faster than ngspice. The recovery's
+            // share, seen through e^(−(t − t')/τ2), on a few points crowded towards the start of
+            // the segment, where the rise is quickest.
+            const double offBaseA = yHeld / r.rOffBase;
+            const double slow = SaturatedCollector(baseSteady_, offBaseA);
+            const auto fastAt = [&](double when) {
+                return SaturatedCollector(Base(when), offBaseA) - slow;
+            };
+            double previousFast = fastAt(segmentStart);
+            double seenRise = 0;
+            double previousWhen = segmentStart;
+            for (int i = 1; i <= kRisePoints; ++i) {
+                const double share = static_cast<double>(i) / kRisePoints;
+                const double when = segmentStart + s0 * share * share;
+                const double fast = i == kRisePoints ? s.collector - slow : fastAt(when);
+                seenRise +=
+                    (fast - previousFast) * std::exp(-(t - (when + previousWhen) / 2) / tau2_);
+                previousFast = fast;
+                previousWhen = when;
+            }
+            const double slowRise = slow - (collectorSegment - fastSegment);
+            s.y = yHeld - slowRise - (fastAt(segmentStart) - fastSegment) - seenRise;
             s.collectorA = (u_ - s.collector) / r.rOnCollector + s.y / r.rOffBase;
             s.steal = std::max(0.0, s.base - s.collectorA / gain);
             s.rising = recharge / tau2_;
@@ -654,6 +712,10 @@ HalfEnd HalfPeriodSolver::Solve(bool followSwitch) {
             double x = previous + std::max(shortest / 16, 0.3 * (previous - segmentStart));
             if (previous < dip && dip < x)
                 x = dip;
+            // A step lost in the rounding of the time makes no progress (a segment that starts
+            // far out with a tiny time constant).
+            if (!(x > previous) || grid.size() >= kLongestGrid)
+                break;
             const double holdsNow = holds(x, &y);
             if (holdsNow < 0) {
                 tMode = Root([&](double v) { return -holds(v, &y); }, previous, x, -holdsPrevious,
@@ -723,8 +785,10 @@ HalfEnd HalfPeriodSolver::Solve(bool followSwitch) {
         e2Segment = std::exp(-t / tau2_);
         decaySegment = recoveryShare_ * recovery0_ / r.rOffCollector * e1Segment;
         mode = mode == Mode::Saturated ? Mode::Active : Mode::Saturated;
-        if (mode == Mode::Saturated)
+        if (mode == Mode::Saturated) {
             collectorSegment = SaturatedCollector(s.base, s.y / r.rOffBase);
+            fastSegment = collectorSegment - SaturatedCollector(baseSteady_, s.y / r.rOffBase);
+        }
     }
 
     const State s = at(t);
@@ -987,9 +1051,30 @@ AstableOperation Operate(const TransistorParameters& transistor, const AstablePa
 
 }  // namespace
 
+namespace {
+
+// A series protection diode leaves the switch itself to the transistors: the followed switch
+// works on the junctions' own voltages, which the diode's drop would push far into forward bias.
+// The switches take the time they take without the diode (its 12 ns recovery is far shorter).
+std::optional<AstableOperation> DelaysWithoutDiode(const TransistorParameters& transistor,
+                                                   const AstableParts& parts) {
+    if (transistor.seriesDiode == SeriesDiode::None)
+        return std::nullopt;
+    TransistorParameters bare = transistor;
+    bare.seriesDiode = SeriesDiode::None;
+    Settled state = FirstGuess(parts.supplyV);
+    AstableOperation reference = Operate(bare, parts, state, nullptr, kSettled);
+    if (reference.verdict != AstableVerdict::Oscillates)
+        return std::nullopt;
+    return reference;
+}
+
+}  // namespace
+
 AstableOperation OperateAstable(const TransistorParameters& transistor, const AstableParts& parts) {
     Settled state = FirstGuess(parts.supplyV);
-    return Operate(transistor, parts, state, nullptr, kSettled);
+    const std::optional<AstableOperation> delays = DelaysWithoutDiode(transistor, parts);
+    return Operate(transistor, parts, state, delays ? &*delays : nullptr, kSettled);
 }
 
 namespace {
@@ -1015,7 +1100,9 @@ ToleranceCorners OperateOverTolerances(const TransistorParameters& transistor,
                                        double capacitorShare, CornerSearch search) {
     ToleranceCorners range;
     Settled nominalState = FirstGuess(nominal.supplyV);
-    const AstableOperation center = Operate(transistor, nominal, nominalState, nullptr, kSettled);
+    const std::optional<AstableOperation> delays = DelaysWithoutDiode(transistor, nominal);
+    const AstableOperation center =
+        Operate(transistor, nominal, nominalState, delays ? &*delays : nullptr, kSettled);
     range.nominal = center;
     if (center.verdict != AstableVerdict::Oscillates)
         return range;
@@ -1038,7 +1125,6 @@ ToleranceCorners OperateOverTolerances(const TransistorParameters& transistor,
         ++range.corners;
         if (op.verdict != AstableVerdict::Oscillates) {
             ++range.notOscillating;
-            range.saturatedEverywhere = false;
             return op;
         }
         if (op.outputHz < range.outputHzMin) {

@@ -127,9 +127,11 @@ struct ToleranceCorners {
     double outputHzMin = 0;
     double outputHzMax = 0;
     double reverseBaseEmitterVMax = 0;
-    double saturatedShareMin = 0;      // the least share of a half-period spent saturated
-    double overdriveMin = 0;           // the least endOverdrive
-    bool saturatedEverywhere = false;  // at every corner, both transistors saturated to the end
+    double saturatedShareMin = 0;  // the least share of a half-period spent saturated
+    double overdriveMin = 0;       // the least endOverdrive
+    // At every corner that oscillates, both transistors saturated to the end (notOscillating
+    // counts the others).
+    bool saturatedEverywhere = false;
     int corners = 0;
     int notOscillating = 0;  // corners without a steady oscillation
     // Where the extremes lie: −1 or +1 for R1, R2, R3, R4, C1, C2 at their lower or upper limit.

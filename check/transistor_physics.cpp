@@ -15,6 +15,7 @@ namespace quellarin {
 namespace {
 
 constexpr double kVt = kThermalVoltage;
+constexpr double kInfinite = std::numeric_limits<double>::infinity();
 
 // The generic transistor of the netlist.
 constexpr double kGenericSaturationCurrent = 1e-14;
@@ -118,7 +119,12 @@ ActiveState SolveActive(const TransistorParameters& p, double ic, double vceTerm
     double ib = 0;
     ActiveState s{};
     for (int i = 0; i < 3; ++i) {
-        const double vce = vceTerminal - ic * p.RC - (ic + ib) * p.RE;
+        const double emitterDiode =
+            p.seriesDiode == SeriesDiode::Emitter ? SeriesDiodeDrop(p, ib, ic + ib) : 0.0;
+        // The callers' Vce near the edge of saturation (they pass 0.05 V and up) can lie below
+        // an emitter diode's drop: the transistor itself is then at that edge.
+        const double vce = std::max(vceTerminal - ic * p.RC - (ic + ib) * p.RE - emitterDiode,
+                                    emitterDiode > 0 ? 0.05 : -kInfinite);
         s.vbe = ActiveInternalVbe(p, ic, vce);
         s.vbc = s.vbe - vce;
         s.currents = Evaluate(p, s.vbe, s.vbc);
@@ -129,7 +135,9 @@ ActiveState SolveActive(const TransistorParameters& p, double ic, double vceTerm
             break;
     }
     const double rb = BaseResistance(p, s.currents.ib, s.currents.qb);
-    s.terminalVbe = s.vbe + s.currents.ib * rb + (s.currents.ib + s.currents.ic) * p.RE;
+    const double emitterA = s.currents.ib + s.currents.ic;
+    s.terminalVbe =
+        s.vbe + s.currents.ib * rb + emitterA * p.RE + SeriesDiodeDrop(p, s.currents.ib, emitterA);
     return s;
 }
 
@@ -383,6 +391,34 @@ TransistorParameters ParametersOf(const sim::TransistorModel& model) {
     return p;
 }
 
+TransistorParameters WithSeriesDiode(TransistorParameters p, SeriesDiode place,
+                                     const sim::DiodeModel& diode) {
+    const auto value = [&diode](std::string_view name, double otherwise) {
+        for (const sim::ModelParameter& parameter : diode.parameters) {
+            if (parameter.name.size() == name.size() &&
+                std::equal(name.begin(), name.end(), parameter.name.begin(),
+                           [](char a, char b) { return a == (b >= 'a' && b <= 'z' ? b - 32 : b); }))
+                return parameter.value;
+        }
+        return otherwise;
+    };
+    p.seriesDiode = place;
+    // SPICE's diode defaults: IS 1e-14 A, N 1, RS 0.
+    p.DIS = value("IS", 1e-14);
+    p.DN = value("N", 1);
+    p.DRS = value("RS", 0);
+    return p;
+}
+
+double SeriesDiodeDrop(const TransistorParameters& p, double baseA, double emitterA) {
+    if (p.seriesDiode == SeriesDiode::None)
+        return 0;
+    const double current = p.seriesDiode == SeriesDiode::Emitter ? emitterA : baseA;
+    if (!(current > 0))
+        return 0;
+    return p.DN * kVt * std::log1p(current / p.DIS) + current * p.DRS;
+}
+
 ActiveBias ForwardActive(const TransistorParameters& p, double collectorA,
                          double collectorEmitterV) {
     const ActiveState s = SolveActive(p, collectorA, collectorEmitterV);
@@ -537,8 +573,11 @@ std::optional<SaturatedBias> Saturate(const TransistorParameters& p, double base
     }
     const double rb = BaseResistance(p, baseA, t.qb);
     const double emitterA = baseA + collectorA;
-    return SaturatedBias{vbe + baseA * rb + emitterA * p.RE,
-                         vbe - vbc + collectorA * p.RC + emitterA * p.RE, StoredCharge(p, t, vbc)};
+    const double diode = SeriesDiodeDrop(p, baseA, emitterA);
+    const double emitterDiode = p.seriesDiode == SeriesDiode::Emitter ? diode : 0.0;
+    return SaturatedBias{vbe + baseA * rb + emitterA * p.RE + diode,
+                         vbe - vbc + collectorA * p.RC + emitterA * p.RE + emitterDiode,
+                         StoredCharge(p, t, vbc)};
 }
 
 double SaturationEdgeGain(const TransistorParameters& p, double collectorA) {

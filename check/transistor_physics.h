@@ -23,6 +23,11 @@
 
 namespace quellarin {
 
+// A protection diode in series with the transistor's emitter or base lead. Its forward drop at
+// the lead's current adds to the terminal voltages as RE's or RB's does; in reverse it blocks, so
+// the terminal reverse voltage is the pair's.
+enum class SeriesDiode { None, Emitter, Base };
+
 struct TransistorParameters {
     static constexpr double kNone = std::numeric_limits<double>::infinity();
     // Transport and leakage currents.
@@ -36,7 +41,17 @@ struct TransistorParameters {
     double CJE = 0, VJE = 0.75, MJE = 0.33, CJC = 0, VJC = 0.75, MJC = 0.33, XCJC = 1, FC = 0.5;
     // Transit times; VTF infinity means no dependence on Vbc.
     double TF = 0, XTF = 0, VTF = kNone, ITF = 0, TR = 0;
+    // The series diode, and its IS, N and RS.
+    SeriesDiode seriesDiode = SeriesDiode::None;
+    double DIS = 1e-14, DN = 1, DRS = 0;
 };
+
+// The transistor with a diode of that model in series with its emitter or base.
+TransistorParameters WithSeriesDiode(TransistorParameters p, SeriesDiode place,
+                                     const sim::DiodeModel& diode);
+
+// The series diode's forward drop at the transistor's base and emitter currents; 0 without one.
+double SeriesDiodeDrop(const TransistorParameters& p, double baseA, double emitterA);
 
 // The thermal voltage kT/q at ngspice's default 27 °C, V.
 inline constexpr double kThermalVoltage = 0.025864186;

@@ -5,13 +5,20 @@
 
 #include "calc/field_captions.h"
 #include "check/check_request.h"
+#include "check/check_simulation.h"
+#include "check/protection_diode.h"
 #include "check/separator.h"
+#include "check/transistor_choice.h"
+#include "check_app/bom_panel.h"
 #include "check_app/check_host.h"
+#include "check_app/check_settings.h"
 #include "check_app/monte_carlo_panel.h"
 #include "check_app/simulation_panel.h"
 #include "check_app/value_labels.h"
 #include "report/report_file_reader.h"
 #include "text/number_text.h"
+#include "text/quantity_format.h"
+#include "text/units.h"
 #include "widgets/announcement.h"
 #include "widgets/help_file.h"
 #include "widgets/input_field.h"
@@ -74,7 +81,7 @@ QString Marked(std::string_view caption, std::u16string_view letters) {
 const std::array<std::u16string_view, 4> kFieldMnemonics = {u"Значения", u"Токи", u"Выходное",
                                                             u"Частота"};
 const std::array<std::u16string_view, kNumericOptionCount> kOptionMnemonics = {
-    u"апас", u"база", u"Допуск", u"енсаторов", u"устимое"};
+    u"апас", u"Допуск", u"енсаторов", u"устимое"};
 
 std::string RegionalSeparator() {
     return QLocale::system().decimalPoint().toStdString();
@@ -173,6 +180,9 @@ CheckWindow::CheckWindow(CheckHost& host, QWidget* parent) : QMainWindow(parent)
     tabs_->addTab(scrolled(simulation_), QStringLiteral("Моделирование"));
     monteCarlo_ = new MonteCarloPanel(host_, [this] { return simulation_->CurrentChoice(); });
     tabs_->addTab(scrolled(monteCarlo_), QStringLiteral("Разброс (Монте-Карло)"));
+    bom_ = new BomPanel(host_);
+    bom_->setObjectName(QStringLiteral("bomPage"));
+    tabs_->addTab(scrolled(bom_), QStringLiteral("Перечень элементов"));
     setCentralWidget(tabs_);
     BuildMenus();
     connect(simulation_, &SimulationPanel::Requested, this, &CheckWindow::ShowSimulationTab);
@@ -189,8 +199,13 @@ CheckWindow::CheckWindow(CheckHost& host, QWidget* parent) : QMainWindow(parent)
     }
     for (InputField* option : options_)
         connect(option, &QLineEdit::textChanged, this, &CheckWindow::Recompute);
-    for (QComboBox* series : {resistors_, capacitors_})
-        connect(series, &QComboBox::currentIndexChanged, this, &CheckWindow::Recompute);
+    Restore();
+    for (InputField* option : options_)
+        connect(option, &QLineEdit::textChanged, this, &CheckWindow::Remember);
+    for (QComboBox* combo : {resistors_, capacitors_, transistor_, diode_}) {
+        connect(combo, &QComboBox::currentIndexChanged, this, &CheckWindow::Recompute);
+        connect(combo, &QComboBox::currentIndexChanged, this, &CheckWindow::Remember);
+    }
     Recompute();
     // Typing starts in the first field, not on the tab bar.
     fields_.front()->setFocus();
@@ -237,6 +252,30 @@ QWidget* CheckWindow::BuildOptions() {
               kResistorSeriesChoices, CheckOptions{}.resistors);
     addSeries(capacitors_, "capacitors", kCapacitorSeriesCaption, u"нденсаторов",
               kCapacitorSeriesChoices, CheckOptions{}.capacitors);
+
+    // The transistor: the generic one of h21э, or a library part (their gain and fT at the
+    // design's current are filled in by Recompute); and the protection diode.
+    transistor_ = new QComboBox;
+    transistor_->setObjectName(QStringLiteral("transistor"));
+    transistor_->setAccessibleName(QStringLiteral("Транзистор"));
+    transistor_->addItem(QStringLiteral("обобщённый, усиление h21э"), QString());
+    for (const LibraryTransistor& part : LibraryTransistors())
+        transistor_->addItem(Q(part.part->name), Q(part.part->name));
+    auto* transistorLabel = new QLabel(QStringLiteral("Транз&истор"));
+    transistorLabel->setBuddy(transistor_);
+    form->addRow(transistorLabel, transistor_);
+    diode_ = new QComboBox;
+    diode_->setObjectName(QStringLiteral("diode"));
+    diode_->setAccessibleName(QStringLiteral("Защитный диод"));
+    const std::string diodeName = parts::ProtectionDiodePart().name;
+    diode_->addItem(QStringLiteral("нет"), static_cast<int>(sim::ProtectionDiode::None));
+    diode_->addItem(QStringLiteral("%1 последовательно с эмиттером").arg(Q(diodeName)),
+                    static_cast<int>(sim::ProtectionDiode::Emitter));
+    diode_->addItem(QStringLiteral("%1 последовательно с базой").arg(Q(diodeName)),
+                    static_cast<int>(sim::ProtectionDiode::Base));
+    auto* diodeLabel = new QLabel(QStringLiteral("За&щитный диод"));
+    diodeLabel->setBuddy(diode_);
+    form->addRow(diodeLabel, diode_);
 
     const std::array<std::string, kNumericOptionCount> defaults =
         DefaultOptionTexts(RegionalSeparator());
@@ -353,11 +392,25 @@ void CheckWindow::Apply(const CommandLine& line) {
     // The options first; without operands nothing is read, so there is no message to give.
     CommandLine options = line;
     options.operands.clear();
+    // What it does not give stays as the user left it last time.
     const CheckRequest given = std::get<CheckRequest>(RequestFromCommandLine(options, regional));
-    resistors_->setCurrentIndex(resistors_->findData(static_cast<int>(given.resistors)));
-    capacitors_->setCurrentIndex(capacitors_->findData(static_cast<int>(given.capacitors)));
-    for (std::size_t i = 0; i < options_.size(); ++i)
-        options_[i]->setText(Q(given.optionTexts[i]));
+    if (line.resistors)
+        resistors_->setCurrentIndex(resistors_->findData(static_cast<int>(given.resistors)));
+    if (line.capacitors)
+        capacitors_->setCurrentIndex(capacitors_->findData(static_cast<int>(given.capacitors)));
+    const std::size_t reverse = static_cast<std::size_t>(NumericOption::ReverseLimit);
+    for (std::size_t i = 0; i < options_.size(); ++i) {
+        if (line.optionTexts[i] || (i == reverse && line.transistor))
+            options_[i]->setText(Q(given.optionTexts[i]));
+    }
+    if (line.transistor) {
+        const int index =
+            transistor_->findData(Q(given.transistorPart), Qt::UserRole, Qt::MatchFixedString);
+        if (index >= 0)
+            transistor_->setCurrentIndex(index);
+    }
+    if (line.diode)
+        diode_->setCurrentIndex(diode_->findData(static_cast<int>(*line.diode)));
 
     if (line.operands.size() == 1) {
         OpenReport(QFile::decodeName(QByteArray::fromStdString(line.operands.front())));
@@ -416,6 +469,8 @@ void CheckWindow::Recompute() {
     for (std::size_t i = 0; i < options_.size(); ++i)
         request.optionTexts[i] = options_[i]->text().toStdString();
     request.optionSeparator = regional;
+    request.transistorPart = transistor_->currentData().toString().toStdString();
+    request.diode = static_cast<sim::ProtectionDiode>(diode_->currentData().toInt());
 
     const CheckSource& shownSource = loaded_ ? *loaded_ : request.source;
     QString described = Q(DescribeSource(shownSource));
@@ -436,6 +491,8 @@ void CheckWindow::Recompute() {
     }
     const DesignCheck& check = std::get<DesignCheck>(outcome);
     simulation_->SetCheck(check);
+    bom_->SetCheck(check, regional);
+    DescribeTransistors(DesignCollectorA(check), DesignCollectorV(check));
     monteCarlo_->SetCheck(check);
     right_->setCurrentIndex(0);
     refusalNotice_->Withdraw();
@@ -457,6 +514,7 @@ void CheckWindow::Recompute() {
 
 void CheckWindow::ShowRefusal(const QString& message) {
     simulation_->SetCheck(std::nullopt);
+    bom_->SetCheck(std::nullopt, RegionalSeparator());
     monteCarlo_->SetCheck(std::nullopt);
     message_->setText(message);
     message_->setAccessibleName(message);
@@ -473,6 +531,67 @@ void CheckWindow::ShowRefusal(const QString& message) {
     checkText_.clear();
     copyAction_->setEnabled(false);
     copyButton_->setEnabled(false);
+}
+
+void CheckWindow::DescribeTransistors(double collectorA, double collectorEmitterV) {
+    const std::string regional = RegionalSeparator();
+    const std::vector<LibraryTransistor> parts = LibraryTransistors();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const TransistorFigures figures = FiguresAt(parts[i].model, collectorA, collectorEmitterV);
+        QString text = QStringLiteral("%1 — h21э %2")
+                           .arg(Q(parts[i].part->name), Q(FormatNumber(figures.gain, 3, regional)));
+        if (figures.cutoffHz)
+            text += QStringLiteral(", fгр ") +
+                    Q(FormatQuantity(*figures.cutoffHz, Unit::Hertz, regional));
+        transistor_->setItemText(static_cast<int>(i) + 1, text);
+    }
+    transistor_->setToolTip(QStringLiteral("Усиление и граничная частота при токе коллектора ") +
+                            Q(MessageNumber(collectorA * 1e3, regional)) + QStringLiteral(" мА"));
+}
+
+void CheckWindow::Restore() {
+    const RememberedOptions remembered = LoadCheckSettings();
+    const std::string regional = RegionalSeparator();
+    restoring_ = true;
+    if (remembered.resistors) {
+        if (const int index = resistors_->findData(static_cast<int>(*remembered.resistors));
+            index >= 0)
+            resistors_->setCurrentIndex(index);
+    }
+    if (remembered.capacitors) {
+        if (const int index = capacitors_->findData(static_cast<int>(*remembered.capacitors));
+            index >= 0)
+            capacitors_->setCurrentIndex(index);
+    }
+    for (std::size_t i = 0; i < options_.size(); ++i) {
+        if (!remembered.optionTexts[i])
+            continue;
+        // Kept as typed; under another regional separator it reads with this one.
+        const std::string& text = *remembered.optionTexts[i];
+        const std::array<std::string_view, 1> one = {text};
+        options_[i]->setText(Q(ReplaceSeparator(text, ChooseSeparator(one, regional), regional)));
+    }
+    if (remembered.transistorPart) {
+        const int index = transistor_->findData(Q(*remembered.transistorPart));
+        if (index >= 0)
+            transistor_->setCurrentIndex(index);
+    }
+    if (remembered.diode)
+        diode_->setCurrentIndex(diode_->findData(static_cast<int>(*remembered.diode)));
+    restoring_ = false;
+}
+
+void CheckWindow::Remember() {
+    if (restoring_)
+        return;
+    RememberedOptions options;
+    options.resistors = static_cast<Series>(resistors_->currentData().toInt());
+    options.capacitors = static_cast<Series>(capacitors_->currentData().toInt());
+    for (std::size_t i = 0; i < options_.size(); ++i)
+        options.optionTexts[i] = options_[i]->text().toStdString();
+    options.transistorPart = transistor_->currentData().toString().toStdString();
+    options.diode = static_cast<sim::ProtectionDiode>(diode_->currentData().toInt());
+    SaveCheckSettings(options);
 }
 
 void CheckWindow::SetValue(ResultRow& row, const QString& value) {

@@ -34,6 +34,7 @@ class QTabWidget;
 
 namespace quellarin {
 
+class BomPanel;
 class Announcement;
 class CheckHost;
 class InputField;
@@ -56,6 +57,7 @@ public:
     QString CheckAsText() const;
 
     SimulationPanel& Simulation() const { return *simulation_; }
+    BomPanel& Bom() const { return *bom_; }
     MonteCarloPanel& MonteCarlo() const { return *monteCarlo_; }
 
     // The commands of the menu.
@@ -88,6 +90,11 @@ private:
     void TellAboutOpening(const QString& message);
     void SetValue(ResultRow& row, const QString& value);
     void ShowSimulationTab();
+    // The options as the user left them last time, and keeping them for next time.
+    void Remember();
+    void Restore();
+    // The library's transistors in the chooser, with their gain and fT at `collectorA`.
+    void DescribeTransistors(double collectorA, double collectorEmitterV);
 
     CheckHost& host_;
     // The main window's own fields: a paste keeps its first line, as there.
@@ -95,6 +102,8 @@ private:
     QComboBox* resistors_ = nullptr;
     QComboBox* capacitors_ = nullptr;
     std::array<InputField*, kNumericOptionCount> options_{};
+    QComboBox* transistor_ = nullptr;
+    QComboBox* diode_ = nullptr;
     QLabel* source_ = nullptr;
     QLabel* message_ = nullptr;
     QStackedWidget* right_ = nullptr;  // the results, or the message of a refused input
@@ -106,6 +115,8 @@ private:
     QPushButton* copyButton_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     SimulationPanel* simulation_ = nullptr;
+    BomPanel* bom_ = nullptr;
+    bool restoring_ = false;
     MonteCarloPanel* monteCarlo_ = nullptr;
 
     // The report or the command line that filled the fields, until the user edits one.

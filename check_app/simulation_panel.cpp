@@ -4,6 +4,7 @@
 #include "check_app/simulation_panel.h"
 
 #include "check_app/check_host.h"
+#include "check_app/export_file.h"
 #include "check_app/field_edges.h"
 #include "check_app/value_labels.h"
 #include "check_app/waveform_view.h"
@@ -46,13 +47,6 @@ const QString kNoCheck = QStringLiteral(
     "Моделировать можно, когда исходные данные и параметры проверки приняты (вкладка "
     "«Проверка»).");
 const QString kReady = QStringLiteral("Нажмите «Моделировать» (F9).");
-const QString kCannotCreate = QStringLiteral(
-    "Не удалось создать файл «%1»: возможно, папка или файл защищены от записи, или на этом "
-    "месте папка.");
-const QString kCannotWrite = QStringLiteral(
-    "Не удалось записать файл «%1»: возможно, носитель заполнен. Прежний файл, если он был, не "
-    "изменён.");
-
 constexpr int kProgressSteps = 1000;
 constexpr std::chrono::milliseconds kTickInterval{100};
 
@@ -230,6 +224,15 @@ QWidget* SimulationPanel::BuildChoice() {
     cutoffRow->addSpacing(indent);
     cutoffRow->addWidget(cutoff_);
     left->addLayout(cutoffRow, 3, 0, 1, 2);
+    neededCutoff_ = new QCheckBox(QStringLiteral("&Нужная по расчёту: проверить, хватит ли её"));
+    neededCutoff_->setObjectName(QStringLiteral("neededCutoff"));
+    neededCutoff_->setToolTip(
+        QStringLiteral("Моделировать транзистор с граничной частотой, которая нужна по расчёту, "
+                       "вместо рекомендуемой"));
+    auto* neededRow = new QHBoxLayout;
+    neededRow->addSpacing(indent);
+    neededRow->addWidget(neededCutoff_);
+    left->addLayout(neededRow, 4, 0, 1, 2);
     left->setColumnStretch(1, 1);
 
     // The user's own transistor.
@@ -275,6 +278,10 @@ QWidget* SimulationPanel::BuildChoice() {
     connect(idealParts_, &QCheckBox::toggled, this, &SimulationPanel::ChoiceChanged);
     connect(generic_, &QRadioButton::toggled, this, &SimulationPanel::ChoiceChanged);
     connect(cutoff_, &QLineEdit::textChanged, this, &SimulationPanel::ChoiceChanged);
+    connect(neededCutoff_, &QCheckBox::toggled, this, [this](bool needed) {
+        cutoff_->setEnabled(!needed);
+        ChoiceChanged();
+    });
     connect(model_, &QPlainTextEdit::textChanged, this, &SimulationPanel::ModelTextChanged);
     connect(model, &BoundedTextEdit::Refused, this, [this] {
         modelStatus_->setText(QStringLiteral(
@@ -332,6 +339,7 @@ void SimulationPanel::Apply(const CommandLine& line) {
     idealParts_->setChecked(line.idealParts);
     if (line.cutoffText)
         cutoff_->setText(QString::fromStdString(*line.cutoffText));
+    neededCutoff_->setChecked(line.neededCutoff);
     if (line.modelFile)
         LoadModel(*line.modelFile, QString::fromStdString(*line.modelFile));
 }
@@ -361,6 +369,10 @@ std::variant<SimulationChoice, std::string> SimulationPanel::Choice() const {
         if (auto* message = std::get_if<std::string>(&parsed))
             return std::move(*message);
         choice.transistor = std::get<sim::TransistorModel>(std::move(parsed));
+        return choice;
+    }
+    if (neededCutoff_->isChecked()) {
+        choice.neededCutoff = true;
         return choice;
     }
     auto cutoff = ReadCutoffFrequency(cutoff_->text().toStdString(), separator_);
@@ -394,10 +406,15 @@ void SimulationPanel::ChoiceChanged() {
 void SimulationPanel::SetCheck(const std::optional<DesignCheck>& check) {
     check_ = check;
     if (check_) {
-        cutoff_->setPlaceholderText(QStringLiteral("нужная по расчёту: ") +
-                                    FromUtf8(check_->idealTexts[0]));
+        cutoff_->setPlaceholderText(
+            QStringLiteral("рекомендуемая: ") +
+            FromUtf8(FormatQuantity(check_->advisedCutoffHz, Unit::Hertz, separator_)));
+        neededCutoff_->setText(
+            QStringLiteral("&Нужная по расчёту (%1 кГц): проверить, хватит ли её")
+                .arg(FromUtf8(check_->idealTexts[0])));
     } else {
         cutoff_->setPlaceholderText(QString());
+        neededCutoff_->setText(QStringLiteral("&Нужная по расчёту: проверить, хватит ли её"));
     }
     Reset();
 }
@@ -563,22 +580,7 @@ void SimulationPanel::SetTimeLimit(std::chrono::milliseconds limit) {
 
 void SimulationPanel::Save(const QString& title, const QString& name, const QString& filter,
                            const QByteArray& bytes) {
-    const std::optional<QString> chosen = host_.ChooseSaveFile(this, title, name, filter);
-    if (!chosen)
-        return;
-    const QString path = QFileInfo(*chosen).absoluteFilePath();
-    // The same writer as the calculator's report: a failed save leaves an existing file as it was.
-    switch (WriteWholeFile(QFile::encodeName(path).toStdString(),
-                           std::string_view(bytes.constData(), std::size_t(bytes.size())))) {
-        case FileWriteResult::Written:
-            return;
-        case FileWriteResult::CannotCreate:
-            host_.ShowMessage(this, kCannotCreate.arg(QDir::toNativeSeparators(path)));
-            return;
-        case FileWriteResult::CannotWrite:
-            host_.ShowMessage(this, kCannotWrite.arg(QDir::toNativeSeparators(path)));
-            return;
-    }
+    SaveExport(host_, this, title, name, filter, bytes);
 }
 
 void SimulationPanel::SaveNetlist() {

@@ -4,7 +4,8 @@
 #pragma once
 
 // The simulation tab of the check window: what to simulate (the check's standard parts or the
-// ideal values; the generic transistor with a cut-off frequency, or the user's own model), the
+// ideal values; the generic transistor at the advised cut-off frequency, at the needed one (the
+// test of whether that minimum is enough) or at the user's, or the user's own model), the
 // run in ngspice with its progress and Cancel, the measured values beside the check's predicted
 // ones, the waveforms of the whole run to measure on (WaveformView), and the exports (.cir, PNG,
 // SVG, CSV). The netlist can be saved as soon as the circuit can be simulated, without a run.
@@ -57,7 +58,7 @@ public:
 
     // The check to simulate; nothing while the inputs are refused.
     void SetCheck(const std::optional<DesignCheck>& check);
-    // What the command line chose: --ideal-parts, --ft and --model.
+    // What the command line chose: --ideal-parts, --ft, --needed-ft and --model.
     void Apply(const CommandLine& line);
 
     // The commands.
@@ -124,6 +125,7 @@ private:
     QRadioButton* generic_ = nullptr;
     QRadioButton* own_ = nullptr;
     QLineEdit* cutoff_ = nullptr;
+    QCheckBox* neededCutoff_ = nullptr;
     QPlainTextEdit* model_ = nullptr;
     QPushButton* loadModel_ = nullptr;
     QLabel* modelStatus_ = nullptr;

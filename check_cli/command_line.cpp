@@ -3,13 +3,18 @@
 
 #include "check_cli/command_line.h"
 
+#include "check/bill_of_materials.h"
 #include "check/check_json.h"
+#include "check/protection_diode.h"
 #include "check/separator.h"
+#include "check/transistor_choice.h"
 #include "generated/build_config.h"
+#include "parts/parts_library.h"
 #include "posix/system_errors.h"
 #include "report/report_file_reader.h"
 #include "sim/model_file.h"
 #include "text/number_text.h"
+#include "text/quantity_format.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +25,9 @@ namespace quellarin {
 namespace {
 
 constexpr std::string_view kProgram = "quellarin-check";
+// Where --list-transistors without a design gives the gain and fT.
+constexpr double kListCollectorA = 1e-3;
+constexpr double kListCollectorV = 5;
 constexpr std::string_view kUsage =
     "Использование: quellarin-check [--json] [ПАРАМЕТР]... [ОТЧЁТ | H21Э IК UВЫХ F]";
 
@@ -58,12 +66,15 @@ std::optional<std::string> ReadOption(std::span<const std::string> args, std::si
     if (equals != std::string_view::npos)
         value = arg.substr(equals + 1);
 
-    bool* flag = name == "json"          ? &line.json
-                 : name == "help"        ? &line.help
-                 : name == "version"     ? &line.version
-                 : name == "simulate"    ? &line.simulate
-                 : name == "ideal-parts" ? &line.idealParts
-                                         : nullptr;
+    bool* flag = name == "json"               ? &line.json
+                 : name == "help"             ? &line.help
+                 : name == "version"          ? &line.version
+                 : name == "simulate"         ? &line.simulate
+                 : name == "ideal-parts"      ? &line.idealParts
+                 : name == "needed-ft"        ? &line.neededCutoff
+                 : name == "bom"              ? &line.bom
+                 : name == "list-transistors" ? &line.listTransistors
+                                              : nullptr;
     if (flag != nullptr) {
         if (value)
             return "параметр --" + std::string(name) + " не принимает значения";
@@ -80,6 +91,24 @@ std::optional<std::string> ReadOption(std::span<const std::string> args, std::si
     };
     const auto missing = [&name] { return "параметру --" + std::string(name) + " нужно значение"; };
 
+    if (name == "transistor") {
+        const std::optional<std::string_view> text = takeValue();
+        if (!text)
+            return missing();
+        line.transistor = std::string(*text);
+        return std::nullopt;
+    }
+    if (name == "diode") {
+        const std::optional<std::string_view> text = takeValue();
+        if (!text)
+            return missing();
+        const std::optional<sim::ProtectionDiode> diode = ProtectionDiodeByName(*text);
+        if (!diode)
+            return "у параметра --diode нет значения «" + std::string(*text) +
+                   "»; есть none, emitter, base";
+        line.diode = *diode;
+        return std::nullopt;
+    }
     if (name == "monte-carlo") {
         // The number only after "=": a following argument is an operand.
         int runs = kDefaultMonteCarloRuns;
@@ -184,6 +213,10 @@ std::variant<CommandLine, std::string> ParseCommandLine(std::span<const std::str
     }
     if (line.help || line.version)
         return line;
+    if (line.transistor && line.modelFile)
+        return "параметры --transistor и --model задают транзистор оба; нужен один";
+    if (line.json && line.bom)
+        return "--json и --bom выводят разное; нужен один";
     const std::size_t count = line.operands.size();
     if (count != 0 && count != 1 && count != 4) {
         return "нужен файл отчёта или четыре числа (h21э, ток коллектора, выходное напряжение, "
@@ -192,10 +225,14 @@ std::variant<CommandLine, std::string> ParseCommandLine(std::span<const std::str
     }
     if (line.json && count == 0)
         return "для --json нужен файл отчёта или четыре числа";
+    if (line.bom && count == 0)
+        return "для --bom нужен файл отчёта или четыре числа";
     if (line.json && !line.simulate && !line.monteCarloRuns &&
-        (line.idealParts || line.cutoffText || line.modelFile))
-        return "параметры --ideal-parts, --ft и --model действуют только вместе с --simulate или "
-               "--monte-carlo";
+        (line.idealParts || line.cutoffText || line.neededCutoff || line.modelFile))
+        return "параметры --ideal-parts, --ft, --needed-ft и --model действуют только вместе с "
+               "--simulate или --monte-carlo";
+    if (line.cutoffText && line.neededCutoff)
+        return "параметры --ft и --needed-ft задают граничную частоту оба; нужен один";
     if (!line.monteCarloRuns && (line.seed || line.gainSpreadText))
         return "параметры --seed и --gain-spread действуют только вместе с --monte-carlo";
     return line;
@@ -205,7 +242,8 @@ bool WantsCommandLineMode(std::span<const std::string> args) {
     for (const std::string& arg : args) {
         if (arg == "--")
             return false;
-        for (const std::string_view flag : {"--json", "--help", "--version"}) {
+        for (const std::string_view flag :
+             {"--json", "--help", "--version", "--bom", "--list-transistors"}) {
             if (arg == flag || arg.starts_with(std::string(flag) + "="))
                 return true;
         }
@@ -243,6 +281,16 @@ std::variant<CheckRequest, std::string> RequestFromCommandLine(const CommandLine
             request.optionTexts[i] = ForRegionalSeparator(*line.optionTexts[i], regional);
     }
     request.optionSeparator = std::string(regional);
+    if (line.transistor) {
+        request.transistorPart = *line.transistor;
+        // A part's datasheet rating is the reverse limit unless one is given.
+        const parts::Part* part = parts::FindPart(*line.transistor);
+        const std::size_t reverse = static_cast<std::size_t>(NumericOption::ReverseLimit);
+        if (part != nullptr && part->reverseRating && !line.optionTexts[reverse])
+            request.optionTexts[reverse] =
+                FormatShortest(static_cast<float>(part->reverseRating->volts), regional);
+    }
+    request.diode = line.diode.value_or(sim::ProtectionDiode::None);
     return request;
 }
 
@@ -250,6 +298,7 @@ std::variant<SimulationChoice, std::string> SimulationChoiceFromCommandLine(
     const CommandLine& line, std::string_view regional) {
     SimulationChoice choice;
     choice.parts = line.idealParts ? SimulatedParts::Ideal : SimulatedParts::Standard;
+
     if (line.cutoffText) {
         auto cutoff =
             ReadCutoffFrequency(ForRegionalSeparator(*line.cutoffText, regional), regional);
@@ -257,6 +306,7 @@ std::variant<SimulationChoice, std::string> SimulationChoiceFromCommandLine(
             return std::move(*message);
         choice.cutoffHz = std::get<std::optional<double>>(cutoff);
     }
+    choice.neededCutoff = line.neededCutoff;
     if (line.modelFile) {
         auto model = sim::ReadTransistorModelFile(*line.modelFile, *line.modelFile);
         if (auto* message = std::get_if<std::string>(&model))
@@ -317,9 +367,18 @@ std::string HelpText(std::string_view regional) {
         "                        смоделировать сразу после открытия окна\n"
         "  --ideal-parts         моделировать с идеальными значениями вместо\n"
         "                        стандартных номиналов\n"
-        "  --ft=КГЦ              граничная частота транзисторов для моделирования\n"
-        "                        (по умолчанию — нужная по расчёту)\n"
+        "  --ft=КГЦ              граничная частота обобщённого транзистора для\n"
+        "                        моделирования (по умолчанию — рекомендуемая проверкой)\n"
+        "  --needed-ft           моделировать с граничной частотой, нужной по расчёту:\n"
+        "                        проверка, хватит ли этого минимума\n"
         "  --model=ФАЙЛ          свой транзистор: файл с моделью .model ... PNP\n"
+        "  --transistor=ИМЯ      транзистор из библиотеки (BC557B, BC327...): прогноз,\n"
+        "                        допуски и моделирование с его моделью\n"
+        "  --list-transistors    перечислить транзисторы библиотеки (с четырьмя числами —\n"
+        "                        их усиление и fгр при токе схемы) и выйти\n"
+        "  --diode=МЕСТО         защитный диод 1N4148: none (нет), emitter (последовательно\n"
+        "                        с эмиттером), base (последовательно с базой)\n"
+        "  --bom                 вывести перечень элементов в формате CSV и выйти\n"
         "  --monte-carlo[=N]     с --json: N прогонов схемы в ngspice (по умолчанию " +
         std::to_string(kDefaultMonteCarloRuns) +
         ")\n"
@@ -329,7 +388,6 @@ std::string HelpText(std::string_view regional) {
         "  --gain-spread=%       разброс усиления транзисторов (по умолчанию 0)\n";
     const std::array<std::string_view, kNumericOptionCount> lines = {
         "  --margin=ЧИСЛО        запас насыщения: R2 не больше h21э·R1/запас (",
-        "  --ube=В               напряжение база–эмиттер открытого транзистора (",
         "  --r-tolerance=%       допуск резисторов (",
         "  --c-tolerance=%       допуск конденсаторов (",
         "  --reverse-limit=В     допустимое обратное напряжение база–эмиттер (",
@@ -346,12 +404,13 @@ std::string HelpText(std::string_view regional) {
         "»); числа,\n"
         "которые читаются только с другим из «,» и «.», читаются с ним.\n"
         "\n"
-        "Код возврата: 0 — проверка выполнена (с --simulate — и моделирование);\n"
-        "1 — данные не прошли проверку (сообщение выводится в стандартный поток\n"
-        "ошибок); 2 — неверный вызов; 3 — проверка выполнена, а моделирование нет\n"
-        "(нет ngspice, он завершился с ошибкой или не успел; JSON выводится, причина —\n"
-        "и в потоке ошибок); 4 — не удалось вывести результат, справку или версию\n"
-        "(стандартный вывод закрыт, диск полон); 5 — не удалось открыть окно (нет\n"
+        "Код возврата: 0 — проверка выполнена (с --simulate — и моделирование, и схема\n"
+        "генерирует); 1 — данные не прошли проверку (сообщение выводится в стандартный\n"
+        "поток ошибок); 2 — неверный вызов; 3 — проверка выполнена, а моделирование нет\n"
+        "(нет ngspice, он завершился с ошибкой или не успел); 4 — схема смоделирована и\n"
+        "не генерирует или не переключается. При 3 и 4 JSON выводится, причина — и в\n"
+        "потоке ошибок. 5 — не удалось вывести результат, справку или версию\n"
+        "(стандартный вывод закрыт, диск полон); 6 — не удалось открыть окно (нет\n"
         "графического дисплея).\n"
         "Описание ключей JSON: man quellarin-check.\n";
     return text;
@@ -377,7 +436,13 @@ int RunCommandLine(std::span<const std::string> args, std::string_view regional,
         return Written(out, err, HelpText(regional), "справку") ? kExitChecked : kExitNotWritten;
     if (line.version)
         return Written(out, err, VersionText(), "версию") ? kExitChecked : kExitNotWritten;
-    if (!line.json) {
+    if (line.listTransistors && line.operands.empty()) {
+        return Written(out, err, TransistorListText(kListCollectorA, kListCollectorV, regional),
+                       "список транзисторов")
+                   ? kExitChecked
+                   : kExitNotWritten;
+    }
+    if (!line.json && !line.bom && !line.listTransistors) {
         err << UsageErrorText("без --json проверка показывается в окне");
         return kExitUsage;
     }
@@ -394,6 +459,20 @@ int RunCommandLine(std::span<const std::string> args, std::string_view regional,
         return kExitRefused;
     }
     const DesignCheck& check = std::get<DesignCheck>(outcome);
+    if (line.listTransistors) {
+        return Written(out, err,
+                       TransistorListText(DesignCollectorA(check), DesignCollectorV(check),
+                                          regional),
+                       "список транзисторов")
+                   ? kExitChecked
+                   : kExitNotWritten;
+    }
+    if (line.bom) {
+        return Written(out, err, BomCsv(MakeBillOfMaterials(BomInputsOf(check), regional), regional),
+                       "перечень элементов")
+                   ? kExitChecked
+                   : kExitNotWritten;
+    }
 
     std::optional<CheckSimulation> simulation;
     std::optional<MonteCarloReport> monteCarlo;
@@ -429,9 +508,9 @@ int RunCommandLine(std::span<const std::string> args, std::string_view regional,
                  "результат"))
         return kExitNotWritten;
     int status = kExitChecked;
-    if (simulation && !SimulationRan(simulation->result.status)) {
+    if (simulation && simulation->result.status != sim::SimulationStatus::Measured) {
         err << simulation->result.message << "\n";
-        status = kExitNotSimulated;
+        status = SimulationRan(simulation->result.status) ? kExitNotSwitching : kExitNotSimulated;
     }
     if (monteCarlo) {
         const MonteCarloOutcome& outcome = monteCarlo->outcome;

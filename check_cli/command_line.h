@@ -7,6 +7,8 @@
 //
 //   quellarin-check [OPTION]... [REPORT | H21E IC UOUT F]          the window
 //   quellarin-check --json [OPTION]... (REPORT | H21E IC UOUT F)   the check as JSON, no window
+//   quellarin-check --bom [OPTION]... (REPORT | H21E IC UOUT F)    the bill of materials as CSV
+//   quellarin-check --list-transistors [H21E IC UOUT F]            the library's transistors
 //
 //   arguments --ParseCommandLine--> CommandLine --RequestFromCommandLine--> CheckRequest
 //   arguments --RunCommandLine--> JSON, help or version on `out`, messages on `err`, exit status
@@ -15,13 +17,14 @@
 // with --monte-carlo the tolerance by Monte Carlo ("monte_carlo"); without --json both start in
 // the window as it opens.
 //
-// Exit status: 0 the check was made (or help/version shown) and, with --simulate, simulated; 1
-// the inputs were refused (the message on `err`); 2 bad usage (a short usage on `err`); 3 the
-// check was made but the simulation could not be (ngspice is missing, failed or ran out of time,
-// or the circuit cannot be simulated; for the Monte Carlo: nothing ran, or every run failed): the
-// JSON is still printed, the message is also on `err`; 4 the JSON, the help or the version could
-// not be written (standard output closed, a full disk); 5 the window could not be opened (no
-// display).
+// Exit status: 0 the check was made (or help/version shown) and, with --simulate, the circuit
+// simulated and found oscillating; 1 the inputs were refused (the message on `err`); 2 bad usage
+// (a short usage on `err`); 3 the check was made but the simulation could not be (ngspice is
+// missing, failed or ran out of time, or the circuit cannot be simulated; for the Monte Carlo:
+// nothing ran, or every run failed); 4 the circuit was simulated and does not oscillate or does
+// not switch. With 3 and 4 the JSON is still printed and the message is also on `err`. 5 the
+// JSON, the help or the version could not be written (standard output closed, a full disk);
+// 6 the window could not be opened (no display).
 
 #include "check/check_request.h"
 #include "check/check_simulation.h"
@@ -44,8 +47,9 @@ inline constexpr int kExitChecked = 0;
 inline constexpr int kExitRefused = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitNotSimulated = 3;
-inline constexpr int kExitNotWritten = 4;
-inline constexpr int kExitNoWindow = 5;
+inline constexpr int kExitNotSwitching = 4;
+inline constexpr int kExitNotWritten = 5;
+inline constexpr int kExitNoWindow = 6;
 
 struct CommandLine {
     bool json = false;
@@ -57,8 +61,13 @@ struct CommandLine {
     // The simulation: whether to run it, and what to run (see SimulationChoice).
     bool simulate = false;
     bool idealParts = false;
-    std::optional<std::string> cutoffText;  // --ft, kHz
-    std::optional<std::string> modelFile;   // --model
+    std::optional<std::string> cutoffText;      // --ft, kHz
+    bool neededCutoff = false;                  // --needed-ft
+    std::optional<std::string> modelFile;       // --model
+    std::optional<std::string> transistor;      // --transistor, a library part's name
+    std::optional<sim::ProtectionDiode> diode;  // --diode
+    bool listTransistors = false;               // --list-transistors
+    bool bom = false;                           // --bom: the bill of materials as CSV
     // The Monte Carlo: its number of runs (nothing: none), seed and the transistors' gain spread.
     std::optional<int> monteCarloRuns;          // --monte-carlo[=N]
     std::optional<std::uint64_t> seed;          // --seed
@@ -85,8 +94,8 @@ std::string HelpText(std::string_view regional);
 std::string VersionText();
 
 // The simulation's choice that the options make: --ideal-parts, --ft (read with the regional
-// separator, or the other one) and --model (the file read and parsed). Returns the message of
-// the first that is refused.
+// separator, or the other one), --needed-ft and --model (the file read and parsed). Returns the
+// message of the first that is refused.
 std::variant<SimulationChoice, std::string> SimulationChoiceFromCommandLine(
     const CommandLine& commandLine, std::string_view regional);
 

@@ -163,4 +163,18 @@ std::variant<sim::TransistorModel, std::string> TransistorModelOf(const Part& pa
     return sim::ParseTransistorModel(part.modelText);
 }
 
+std::variant<sim::DiodeModel, std::string> DiodeModelOf(const Part& part) {
+    if (part.kind != PartKind::SwitchingDiode)
+        return "«" + part.name + "» — не диод.";
+    return sim::ParseDiodeModel(part.modelText);
+}
+
+const Part& ProtectionDiodePart() {
+    for (const Part& part : LibraryParts()) {
+        if (part.kind == PartKind::SwitchingDiode)
+            return part;
+    }
+    throw std::logic_error("the compiled-in library of parts has no switching diode");
+}
+
 }  // namespace quellarin::parts

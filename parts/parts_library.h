@@ -64,4 +64,11 @@ std::string DescribePart(const Part& part);
 // message, too, for a part that is no transistor.
 std::variant<sim::TransistorModel, std::string> TransistorModelOf(const Part& part);
 
+// The diode's model as read from the part's file, or a message for a part that is no diode.
+std::variant<sim::DiodeModel, std::string> DiodeModelOf(const Part& part);
+
+// The library's switching diode, the one the check puts in series to protect the transistors'
+// base–emitter junctions (the 1N4148).
+const Part& ProtectionDiodePart();
+
 }  // namespace quellarin::parts

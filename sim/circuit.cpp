@@ -32,6 +32,11 @@ constexpr double kGminShareOfBaseConductance = 1e-6;
 // seconds whatever the period, and a 0.0001 Hz design needed 150,000 steps instead of 20,000.
 constexpr double kCurrentTolerance = 1e-20;
 
+// The same for charge: ngspice's default CHGTOL (1e-14 C) is a hundredth of what a 1 pF
+// capacitor moves at 1 V, and its step control let small-capacitor designs settle into wrong
+// states (a 1.2 pF design ran at half its frequency; with 1e-20 C within 1 % of the prediction).
+constexpr double kChargeTolerance = 1e-20;
+
 // The transit time that ngspice can still follow within one run. Runs of the example designs with
 // TF from 1e-5 to 1e-11 of the period gave the same frequency within 0.5 %: at that scale a faster
 // transistor changes nothing. Far down the period, ngspice's smallest step (about 1e-12 of the
@@ -54,6 +59,11 @@ double Rounded(double value) {
     return ReadPlainNumber(SpiceNumber(value, 6)).value_or(value);
 }
 
+// A value as the netlist prints it, to nine significant digits.
+double Rounded9(double value) {
+    return ReadPlainNumber(Value(value)).value_or(value);
+}
+
 bool Positive(double value) {
     return std::isfinite(value) && value > 0;
 }
@@ -61,7 +71,13 @@ bool Positive(double value) {
 double ModelTransitTime(const CircuitValues& values) {
     if (values.transistor)
         return ModelParameterValue(*values.transistor, "TF", 0);
+    if (values.cutoffCurrent > 0)
+        return values.transitTime;
     return 1 / (2 * std::numbers::pi * values.cutoffFrequency);
+}
+
+double GenericScale(const CircuitValues& values) {
+    return values.cutoffCurrent > 0 ? values.capacitanceScale : 1.0;
 }
 
 // SPICE's forward gain for a model that does not give BF.
@@ -183,17 +199,41 @@ std::string BuildNetlist(const CircuitValues& values, const SimulationPlan& plan
     const std::string model1 = values.spread ? modelName + "_VT1" : modelName;
     const std::string model2 = values.spread ? modelName + "_VT2" : modelName;
     n += "* VT1 и VT2: коллектор, база, эмиттер\n";
-    n += "QVT1 c1 b1 0 " + model1 + "\n";
-    n += "QVT2 c2 b2 0 " + model2 + "\n";
+    switch (values.diode) {
+        case ProtectionDiode::None:
+            n += "QVT1 c1 b1 0 " + model1 + "\n";
+            n += "QVT2 c2 b2 0 " + model2 + "\n";
+            break;
+        case ProtectionDiode::Emitter:
+            n += "QVT1 c1 b1 e1 " + model1 + "\n";
+            n += "QVT2 c2 b2 e2 " + model2 + "\n";
+            n += "* VD1 и VD2: защитные диоды последовательно с эмиттерами (анод - общий провод,\n";
+            n += "* катод - эмиттер); запертый диод принимает обратное напряжение база-эмиттер.\n";
+            n += "DVD1 0 e1 " + values.diodeModel.name + "\n";
+            n += "DVD2 0 e2 " + values.diodeModel.name + "\n";
+            break;
+        case ProtectionDiode::Base:
+            n += "QVT1 c1 q1 0 " + model1 + "\n";
+            n += "QVT2 c2 q2 0 " + model2 + "\n";
+            n +=
+                "* VD1 и VD2: защитные диоды последовательно с базами (анод - вывод базы q1, q2,\n";
+            n += "* катод - узел b1, b2 конденсатора и резистора); запертый диод принимает\n";
+            n += "* обратное напряжение база-эмиттер.\n";
+            n += "DVD1 q1 b1 " + values.diodeModel.name + "\n";
+            n += "DVD2 q2 b2 " + values.diodeModel.name + "\n";
+            break;
+    }
 
     // The model's parameters, its forward gain multiplied by `gainFactor`.
     const auto parametersFor = [&values, &plan](double gainFactor) {
         std::vector<std::string> parameters;
         if (!values.transistor) {
-            return std::vector<std::string>{
-                "IS=" + Value(kGenericSaturationCurrent), "BF=" + Value(values.gain * gainFactor),
-                "CJE=" + Value(kGenericEmitterCapacitance),
-                "CJC=" + Value(kGenericCollectorCapacitance), "TF=" + Value(plan.transitTime)};
+            for (const ModelParameter& parameter :
+                 GenericTransistorModel(values.gain * gainFactor, GenericScale(values),
+                                        plan.transitTime)
+                     .parameters)
+                parameters.push_back(parameter.name + "=" + SpiceNumber(parameter.value));
+            return parameters;
         }
         bool transitTimeGiven = false;
         bool gainGiven = false;
@@ -220,6 +260,23 @@ std::string BuildNetlist(const CircuitValues& values, const SimulationPlan& plan
              ": параметры\n";
         n += "* переписаны из его текста числами; h21э и граничная частота расчёта здесь не "
              "действуют.\n";
+    } else if (values.cutoffCurrent > 0) {
+        n += "* Обобщённый маломощный p-n-p транзистор: BF = h21э. Без эффекта Эрли (VAF не\n";
+        n += "* задан): усиление равно h21э при любом напряжении на коллекторе.\n";
+        n += "* Граничная частота fгр = " + Value(values.cutoffFrequency) +
+             " Гц при токе коллектора " + Value(values.cutoffCurrent) + " А: на ней\n";
+        n += "* усиление тока базы падает до 1, как его измеряет анализ AC. ";
+        if (values.capacitanceScale == 1) {
+            n += "Ёмкости переходов\n";
+            n += "* маломощного транзистора (CJE 4.5 пФ, CJC 3.5 пФ) сохранены, время пролёта TF\n";
+            n += "* дополняет их до fгр.\n";
+        } else {
+            n += "Ёмкости переходов\n";
+            n += "* маломощного транзистора (CJE 4.5 пФ, CJC 3.5 пФ) уменьшены в " +
+                 SpiceNumber(1 / values.capacitanceScale, 3) + " раза: с ними\n";
+            n += "* транзистор не достиг бы fгр при этом токе; их заряд занимает половину\n";
+            n += "* 1/(2*pi*fгр), время пролёта TF - остальное.\n";
+        }
     } else {
         n += "* Обобщённый маломощный p-n-p транзистор: BF = h21э, время пролёта\n";
         n += "* TF = 1/(2*pi*fгр) при граничной частоте fгр = " + Value(values.cutoffFrequency) +
@@ -243,6 +300,14 @@ std::string BuildNetlist(const CircuitValues& values, const SimulationPlan& plan
         n += ".model " + modelName + " PNP\n";
         AppendParameters(n, parametersFor(1));
     }
+    if (values.diode != ProtectionDiode::None) {
+        n += "* Защитный диод " + values.diodeModel.name + "\n";
+        n += ".model " + values.diodeModel.name + " D\n";
+        std::vector<std::string> diodeParameters;
+        for (const ModelParameter& parameter : values.diodeModel.parameters)
+            diodeParameters.push_back(parameter.name + "=" + SpiceNumber(parameter.value));
+        AppendParameters(n, diodeParameters);
+    }
 
     n += "*\n";
     n += "* Пуск: питание включается в момент t = 0; C2 разряжен, а C1 заряжен до 0.1 В (плюс\n";
@@ -256,9 +321,9 @@ std::string BuildNetlist(const CircuitValues& values, const SimulationPlan& plan
     n += "* длиннее 1/" + std::to_string(kStepsPerPeriod) +
          " периода. Метод Гира не даёт ложных колебаний метода трапеций\n";
     n += "* на пологих участках; GMIN - не больше миллионной доли проводимости R2, ABSTOL так\n";
-    n += "* мал, чтобы шаг не зависел от масштаба токов.\n";
+    n += "* мал, чтобы шаг не зависел от масштаба токов, а CHGTOL - от масштаба зарядов.\n";
     n += ".options method=gear gmin=" + Value(plan.gmin) + " abstol=" + Value(kCurrentTolerance) +
-         "\n";
+         " chgtol=" + Value(kChargeTolerance) + "\n";
     n += ".tran " + Value(plan.maxStep) + " " + Value(plan.stopTime) + " 0 " + Value(plan.maxStep) +
          " uic\n";
     n += "*\n";
@@ -287,7 +352,18 @@ double JunctionCapacitance(const CircuitValues& values) {
     if (values.transistor)
         return ModelParameterValue(*values.transistor, "CJE", 0) +
                ModelParameterValue(*values.transistor, "CJC", 0);
-    return kGenericEmitterCapacitance + kGenericCollectorCapacitance;
+    return (kGenericEmitterCapacitance + kGenericCollectorCapacitance) * GenericScale(values);
+}
+
+TransistorModel GenericTransistorModel(double gain, double capacitanceScale, double transitTime) {
+    return {"QPNP",
+            {{"IS", Rounded9(kGenericSaturationCurrent)},
+             {"BF", Rounded9(gain)},
+             {"CJE", Rounded9(kGenericEmitterCapacitance * capacitanceScale)},
+             {"CJC", Rounded9(kGenericCollectorCapacitance * capacitanceScale)},
+             {"TF", Rounded9(transitTime)}},
+            {},
+            {}};
 }
 
 }  // namespace quellarin::sim

@@ -42,6 +42,11 @@ struct PartSpread {
     double gain1 = 1, gain2 = 1;  // VT1, VT2
 };
 
+// Where a diode in series protects each transistor's base–emitter junction from the reverse
+// voltage: none, between the common wire and each emitter, or between each base and its node
+// (the capacitor and base resistor).
+enum class ProtectionDiode { None, Emitter, Base };
+
 struct CircuitValues {
     double supplyVoltage;        // Uип, V; the rail sits at -Uип
     double collectorResistance;  // R1 = R4, Ω
@@ -52,6 +57,15 @@ struct CircuitValues {
     // The user's own transistor replaces the generic one, gain and cut-off frequency included.
     std::optional<TransistorModel> transistor;
     double expectedPeriod;  // s, the period the caller predicts for the output
+    // How the generic transistor reaches fгр: the collector current at which an AC run measures
+    // fгр (A), its junction capacitances CJE and CJC scaled by capacitanceScale where they alone
+    // would hold it below fгр, and its transit time TF (s) for the rest. Without a current (0)
+    // TF = 1/(2π·fгр) and the capacitances are whole, which keeps fгр only at large currents.
+    double cutoffCurrent = 0;
+    double capacitanceScale = 1;
+    double transitTime = 0;
+    ProtectionDiode diode = ProtectionDiode::None;
+    DiodeModel diodeModel;  // the protection diode's, when there is one
     // Each part on its own; nothing: the symmetric circuit.
     std::optional<PartSpread> spread = std::nullopt;
     // How many expected periods to simulate: fewer make a quicker run that still measures the
@@ -81,5 +95,10 @@ std::string BuildNetlist(const CircuitValues& values, const SimulationPlan& plan
 // CJE + CJC of the transistor the netlist uses, F: a coupling capacitor not much larger than
 // this leaves the timing to the transistors.
 double JunctionCapacitance(const CircuitValues& values);
+
+// The generic small-signal p-n-p transistor as the netlist writes it ("QPNP"): IS 1e-14 A,
+// BF = gain, CJE 4.5 pF and CJC 3.5 pF times capacitanceScale, TF = transitTime; each number to
+// nine significant digits, as the netlist prints it.
+TransistorModel GenericTransistorModel(double gain, double capacitanceScale, double transitTime);
 
 }  // namespace quellarin::sim

@@ -20,6 +20,13 @@ constexpr double kRiseTo = 0.9;
 constexpr double kProgress = 0.005;
 constexpr double kStall = 0.05;
 
+// A switching output reaches both levels: while its transistor conducts it comes within a third
+// of the supply voltage of the emitter (a collector that leaves saturation creeps back by up to a
+// volt), and while it is cut off it recovers at least half way to −Uип (at h21э = 2 only about
+// two thirds of the way).
+constexpr double kConductingReach = 1.0 / 3.0;
+constexpr double kCutOffReach = 1.0 / 2.0;
+
 // The hysteresis bands and the edge level, from the output's lowest and highest voltage.
 struct Bands {
     double lower;
@@ -249,6 +256,28 @@ std::variant<OutputMeasurements, std::string> MeasureOutput(const Waveform& wave
     m.riseTime = Mean(rises10to90);
     m.fallTime = Mean(falls90to10);
     return m;
+}
+
+std::optional<std::string> NotSwitching(const OutputMeasurements& m, double supplyVoltage,
+                                        std::string_view separator) {
+    const std::string what = "Выход колеблется с частотой " +
+                             FormatQuantity(m.frequency, Unit::Hertz, separator) + " между " +
+                             MessageNumber(m.lowLevel, separator) + " и " +
+                             MessageNumber(m.highLevel, separator) + " В";
+    if (!(m.maxBaseVoltage > 0)) {
+        return what +
+               ", но ни один транзистор не закрывается: база не поднимается выше эмиттера "
+               "(наибольшее напряжение база–эмиттер " +
+               MessageNumber(m.maxBaseVoltage, separator) +
+               " В). Это не переключение мультивибратора: схема не генерирует импульсы.";
+    }
+    if (!(m.highLevel >= -kConductingReach * supplyVoltage &&
+          m.lowLevel <= -kCutOffReach * supplyVoltage)) {
+        return what + ", не доходя до уровней переключения: у эмиттера (0 В) и у −Uип (" +
+               MessageNumber(-supplyVoltage, separator) +
+               " В). Транзисторы не переключаются полностью: схема не генерирует импульсы.";
+    }
+    return std::nullopt;
 }
 
 }  // namespace quellarin::sim

@@ -59,4 +59,12 @@ std::variant<OutputMeasurements, std::string> MeasureOutput(const Waveform& wave
                                                             double supplyVoltage,
                                                             std::string_view decimalSeparator);
 
+// A multivibrator switches: in each half-period one transistor is cut off, its base driven past
+// its emitter, and the output travels between the two levels, near the emitters and near
+// −Uип. An oscillation that does neither (both transistors conducting all along, the collectors
+// wobbling in between) is no measurement of the circuit. Nothing when the measured periods
+// switch; else why not (Russian, UTF-8), with what the output did.
+std::optional<std::string> NotSwitching(const OutputMeasurements& measured, double supplyVoltage,
+                                        std::string_view decimalSeparator);
+
 }  // namespace quellarin::sim

@@ -203,6 +203,12 @@ SimulationResult Run(const SimulationRequest& request) {
         return result;
     }
     const OutputMeasurements& m = std::get<OutputMeasurements>(measured);
+    if (std::optional<std::string> why =
+            NotSwitching(m, request.circuit.supplyVoltage, separator)) {
+        result.status = SimulationStatus::NotSwitching;
+        result.message = std::move(*why) + SmallCapacitanceHint(request.circuit, separator);
+        return result;
+    }
     result.status = SimulationStatus::Measured;
     result.measurements = m;
     return result;

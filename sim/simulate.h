@@ -10,7 +10,8 @@
 // Every way this can end is a status with one message in Russian: refused before running (the
 // design cannot sensibly be simulated), failed (the simulator could not start, crashed, hung,
 // flooded its output or wrote bad data), cancelled, ran without anything to measure (the circuit
-// does not oscillate), or measured. Simulate never throws; it blocks until ngspice has ended, so
+// does not oscillate), ran but did not switch (an oscillation that is no multivibrator's), or
+// measured. Simulate never throws; it blocks until ngspice has ended, so
 // a window runs it on a thread of its own and sets the cancel flag to stop it.
 
 #include <atomic>
@@ -44,8 +45,12 @@ struct SimulationRequest {
 enum class SimulationStatus {
     Measured,     // measurements, waveform and netlist
     NotMeasured,  // the run ended well but the output does not oscillate; the waveform
-    Refused,      // not run; the message says why, the netlist is empty
-    Failed,       // the simulator or its data failed; the message says how
+    // The output moves, but the pair does not switch: no transistor is ever cut off, or the
+    // collectors never reach both levels. The message says which, with what the run did; no
+    // measurements; the waveform.
+    NotSwitching,
+    Refused,  // not run; the message says why, the netlist is empty
+    Failed,   // the simulator or its data failed; the message says how
     Cancelled,
 };
 

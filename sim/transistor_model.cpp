@@ -272,8 +272,9 @@ struct OtherModel {
     std::string refusal;
 };
 
-// One ".model NAME PNP (name=value ...)" statement.
-std::variant<ParsedModel, OtherModel, std::string> ReadModelStatement(const Statement& statement) {
+// One ".model NAME PNP (name=value ...)" statement, or with `diode` ".model NAME D (...)".
+std::variant<ParsedModel, OtherModel, std::string> ReadModelStatement(const Statement& statement,
+                                                                      bool diode = false) {
     const std::vector<Token>& tokens = statement.tokens;
     const std::size_t firstLine = tokens.front().line;
     if (tokens.size() < 3 || tokens[1].text == "(" || tokens[1].text == ")" ||
@@ -283,10 +284,15 @@ std::variant<ParsedModel, OtherModel, std::string> ReadModelStatement(const Stat
 
     ParsedModel model{Shown(tokens[1].text, 40), {}};
     const std::string type = Lowered(tokens[2].text);
-    if (type == "npn")
+    if (diode && type != "d")
+        return OtherModel{model.name, AtLine(tokens[2].line) + "модель " + Quoted(tokens[1].text) +
+                                          " — не диод."};
+    if (diode) {
+        // A diode's parameters are read as a transistor's are.
+    } else if (type == "npn")
         return OtherModel{model.name, AtLine(tokens[2].line) + "модель " + Quoted(tokens[1].text) +
                                           " — n-p-n транзистор, а в схеме p-n-p транзисторы."};
-    if (type != "pnp")
+    else if (type != "pnp")
         return OtherModel{model.name, AtLine(tokens[2].line) + "модель " + Quoted(tokens[1].text) +
                                           " типа " + Quoted(tokens[2].text) +
                                           " — не p-n-p транзистор."};
@@ -412,6 +418,24 @@ std::string Names(const std::vector<std::string>& names) {
 
 }  // namespace
 
+std::variant<DiodeModel, std::string> ParseDiodeModel(std::string_view text) {
+    if (text.size() > kMaxModelTextBytes)
+        return std::string("Текст модели диода длиннее 64 КБ.");
+    auto tokenised = Tokenise(text);
+    if (auto* message = std::get_if<std::string>(&tokenised))
+        return std::move(*message);
+    for (const Statement& statement : std::get<std::vector<Statement>>(tokenised)) {
+        if (statement.tokens.empty() || Lowered(statement.tokens.front().text) != ".model")
+            continue;
+        auto parsed = ReadModelStatement(statement, true);
+        if (auto* message = std::get_if<std::string>(&parsed))
+            return std::move(*message);
+        if (auto* model = std::get_if<ParsedModel>(&parsed))
+            return DiodeModel{std::move(model->name), std::move(model->parameters)};
+    }
+    return std::string("В тексте нет оператора .model для диода.");
+}
+
 std::string DescribeModelChoice(const TransistorModel& model) {
     std::string text;
     if (model.skippedModels.empty())
@@ -433,6 +457,15 @@ double ModelParameterValue(const TransistorModel& model, std::string_view name, 
             return it->value;
     }
     return otherwise;
+}
+
+std::string ModelStatement(const TransistorModel& model) {
+    std::string text = ".model " + model.name + " PNP(";
+    for (std::size_t i = 0; i < model.parameters.size(); ++i) {
+        const ModelParameter& parameter = model.parameters[i];
+        text += (i == 0 ? "" : " ") + parameter.name + "=" + SpiceNumber(parameter.value);
+    }
+    return text + ")";
 }
 
 }  // namespace quellarin::sim

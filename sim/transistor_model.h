@@ -62,11 +62,25 @@ std::optional<TextEncoding> ForeignEncoding(std::string_view text);
 // The model, or a message in Russian (UTF-8) that names the line at fault.
 std::variant<TransistorModel, std::string> ParseTransistorModel(std::string_view text);
 
+// A diode's SPICE model: its name and its parameters as numbers.
+struct DiodeModel {
+    std::string name;
+    std::vector<ModelParameter> parameters;
+};
+
+// The first ".model NAME D (...)" statement of a text, read as the transistor's are; other
+// statements are passed over (the text is the program's own library file, not a user's).
+std::variant<DiodeModel, std::string> ParseDiodeModel(std::string_view text);
+
 // One sentence for the window saying which model is used ("Модель «2N3906».", or which of
 // several).
 std::string DescribeModelChoice(const TransistorModel& model);
 
 // The value of a parameter (name in any case), or `otherwise` when the model does not give it.
 double ModelParameterValue(const TransistorModel& model, std::string_view name, double otherwise);
+
+// The model as one ngspice statement, ".model NAME PNP(IS=1e-14 BF=25 ...)", its numbers the
+// shortest that read back as the same values: what anyone can paste to simulate the same part.
+std::string ModelStatement(const TransistorModel& model);
 
 }  // namespace quellarin::sim

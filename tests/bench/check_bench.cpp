@@ -2,13 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Speed of one whole design check, from the texts to the JSON, as the window makes it on every
-// keystroke and the command line once.
+// keystroke and the command line once: the generic transistor fitted to its cut-off frequency,
+// the switch-level prediction at a trial capacitance and at the chosen one, and its tolerance
+// corners. It should stay well under a millisecond.
 
 #include "check/check_json.h"
 #include "check/check_request.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <string>
 
 namespace {
@@ -32,10 +35,17 @@ void Check(benchmark::State& state, const CheckRequest& request) {
     }
 }
 
-void WholeCheckMidExample(benchmark::State& state) {
-    Check(state, Request({"25", "8", "7", "10"}, Series::E24));
+void WholeCheck(benchmark::State& state, const std::array<std::string, 4>& texts) {
+    Check(state, Request(texts, Series::E24));
 }
-BENCHMARK(WholeCheckMidExample)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(WholeCheck, LowExample, {"40", "15", "4,5", "0,002"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(WholeCheck, MidExample, {"25", "8", "7", "10"})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(WholeCheck, HighExample, {"10", "1,2", "1,5", "490"})
+    ->Unit(benchmark::kMicrosecond);
+// Low voltage and a high gain: the longest approach to each switch.
+BENCHMARK_CAPTURE(WholeCheck, LowVoltageHighGain, {"852", "0,7149", "1,042", "0,02847"})
+    ->Unit(benchmark::kMicrosecond);
 
 // The largest resistors and E96: the most decades and the longest table.
 void WholeCheckLargeDesignE96(benchmark::State& state) {

@@ -1,6 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Quellarin project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+// The checked circuit in the simulator: what runs by default and one option away, the check's own
+// prediction (RunDesignCheck's parts, transistor and model) against the real ngspice for the
+// worked examples and designs at the extremes, and each warning against a simulation of a design
+// that triggers it.
+
 #include "check/check_simulation.h"
 
 #include "check/simulation_text.h"
@@ -8,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace quellarin {
 namespace {
@@ -18,33 +25,65 @@ sim::TransistorModel Model(const char* text) {
     return std::get<sim::TransistorModel>(sim::ParseTransistorModel(text));
 }
 
+std::optional<std::string> Ngspice() {
+    const std::optional<std::string> ngspice = sim::FindNgspice();
+    if (!ngspice)
+        ADD_FAILURE() << "ngspice is not installed; bash scripts/setup.sh installs it";
+    return ngspice;
+}
+
+CheckSimulation Simulated(const DesignCheck& check, const SimulationChoice& choice = {}) {
+    CheckSimulation simulation = PrepareSimulation(check, choice);
+    RunCheckSimulation(simulation, Ngspice(), {}, ",");
+    return simulation;
+}
+
+// A capacitance-free transistor of this gain with a transit time of a millionth of the design's
+// half-period: too short to matter, long enough for ngspice to resolve each switch.
+sim::TransistorModel FastModel(double gain, double enteredHz) {
+    return {"QFAST", {{"IS", 1e-14}, {"BF", gain}, {"TF", 1e-6 / enteredHz}}, {}, {}};
+}
+
 // ---- What is simulated, and the prediction beside it ----
 
-TEST(PrepareSimulation, TheCheckedPartsAndTheNeededCutoffByDefault) {
+TEST(PrepareSimulation, TheChecksOwnTransistorByDefaultTheNeededOneOptionAway) {
     const DesignCheck check = MidDesign();
     const CheckSimulation standard = PrepareSimulation(check, {});
     EXPECT_EQ(standard.circuit.collectorResistance, 1600);
-    EXPECT_EQ(standard.circuit.baseResistance, 39000);
-    EXPECT_EQ(standard.circuit.capacitance, 3.9e-9);
+    EXPECT_EQ(standard.circuit.baseResistance, check.r2.value.ToDouble());
+    EXPECT_EQ(standard.circuit.capacitance, check.c.value.ToDouble());
     EXPECT_EQ(standard.circuit.supplyVoltage, 9);
-    EXPECT_EQ(standard.circuit.gain, 25);
-    EXPECT_EQ(standard.circuit.cutoffFrequency, 52500);
-    // The prediction beside the measurement is the check's own, for the same parts.
+    // The advised cut-off frequency, reached at the circuit's current Uип/R1.
+    EXPECT_EQ(standard.circuit.cutoffFrequency, 525000);
+    EXPECT_EQ(standard.circuit.cutoffCurrent, 9.0 / 1600);
+    EXPECT_EQ(standard.circuit.transitTime, check.transistor.parameters.TF);
+    EXPECT_FALSE(standard.circuit.transistor);
+    // The prediction beside the measurement is the check's own, for the same circuit.
     EXPECT_EQ(standard.predicted.outputHz, check.nominal.outputHz);
-    EXPECT_EQ(standard.circuit.expectedPeriod, 2 * check.nominal.halfPeriodS);
-    EXPECT_NEAR(standard.predictedFallS, std::log(9.0) * 1600 * 3.9e-9, 1e-18);
+    EXPECT_EQ(standard.circuit.expectedPeriod, check.nominal.periodS);
+    EXPECT_NEAR(standard.predictedFallS, std::log(9.0) * 1600 * check.c.value.ToDouble(), 1e-18);
+
+    SimulationChoice needed;
+    needed.neededCutoff = true;
+    const CheckSimulation minimum = PrepareSimulation(check, needed);
+    EXPECT_EQ(CutoffOf(needed), CutoffChoice::Needed);
+    EXPECT_EQ(minimum.circuit.cutoffFrequency, 52500);
+    EXPECT_GT(minimum.circuit.transitTime, 9 * standard.circuit.transitTime);
 
     SimulationChoice ideal;
     ideal.parts = SimulatedParts::Ideal;
-    ideal.cutoffHz = 1e6;
+    ideal.cutoffHz = 3e9;
     const CheckSimulation exact = PrepareSimulation(check, ideal);
     EXPECT_EQ(exact.circuit.collectorResistance, check.r1.ideal);
     EXPECT_EQ(exact.circuit.baseResistance, check.r2.ideal);
     EXPECT_EQ(exact.circuit.capacitance, check.c.ideal);
-    EXPECT_EQ(exact.circuit.cutoffFrequency, 1e6);
-    // The ideal values sit on the edge of saturation: the swing is Uип − Uбэ, the factor ln 2.
-    EXPECT_NEAR(exact.predicted.halfPeriodS, check.r2.ideal * check.c.ideal * std::log(2.0),
-                1e-3 * exact.predicted.halfPeriodS);
+    EXPECT_EQ(exact.circuit.cutoffFrequency, 3e9);
+    // 3 GHz at 5.6 mA leaves no room for the whole 8 pF of junctions: they are scaled down.
+    EXPECT_LT(exact.circuit.capacitanceScale, 1);
+    EXPECT_EQ(exact.predicted.outputHz,
+              OperateAstable(exact.transistor.parameters,
+                             SymmetricParts(9, check.r1.ideal, check.r2.ideal, check.c.ideal))
+                  .outputHz);
 }
 
 TEST(PrepareSimulation, AUsersModelBringsItsOwnGainOrSpicesDefault) {
@@ -60,9 +99,10 @@ TEST(PrepareSimulation, AUsersModelBringsItsOwnGainOrSpicesDefault) {
         const CheckSimulation simulation = PrepareSimulation(check, choice);
         EXPECT_EQ(simulation.gain, c.gain) << c.model;
         EXPECT_TRUE(simulation.refusal.empty());
-        // A gain far above h21э saturates the transistors: the full swing.
+        EXPECT_EQ(simulation.circuit.transistor->name, choice.transistor->name);
+        // A gain far above h21э saturates the transistors.
         EXPECT_TRUE(simulation.predicted.saturated) << c.model;
-        EXPECT_EQ(simulation.circuit.expectedPeriod, 2 * simulation.predicted.halfPeriodS);
+        EXPECT_EQ(simulation.circuit.expectedPeriod, simulation.predicted.periodS);
     }
 
     // A gain that reads as a number but lies outside the bounds of h21э is refused, naming BF.
@@ -106,91 +146,119 @@ TEST(RunCheckSimulation, WithoutNgspiceItSaysHowToGetIt) {
     EXPECT_NE(simulation.result.message.find("sudo apt install ngspice"), std::string::npos);
 }
 
-// ---- The checked circuits of the examples in the real ngspice ----
+// ---- The check's own prediction against ngspice ----
 
-struct ExampleCase {
+struct DesignCase {
     const char* name;
-    std::array<std::string_view, 4> inputs;
+    std::array<std::string_view, 4> inputs;  // h21э, Iк (mA), Uвых (V), f (kHz)
+    float margin;
+    // Where C is not 20 times the generic transistor's CJE + CJC the prediction is not meant to
+    // follow its junctions (the check warns so): such a design is checked with a transistor that
+    // has none.
+    bool capacitanceFree;
 };
 
-void PrintTo(const ExampleCase& c, std::ostream* os) {
+void PrintTo(const DesignCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CheckedExample : public ::testing::TestWithParam<ExampleCase> {
-protected:
-    CheckSimulation Run(std::optional<double> cutoffTimes) {
-        const DesignCheck check = CheckedDesign(GetParam().inputs);
-        SimulationChoice choice;
-        if (cutoffTimes)
-            choice.cutoffHz = *cutoffTimes * NeededCutoffHz(check);
-        CheckSimulation simulation = PrepareSimulation(check, choice);
-        const std::optional<std::string> ngspice = sim::FindNgspice();
-        EXPECT_TRUE(ngspice) << "ngspice is not installed; bash scripts/setup.sh installs it";
-        RunCheckSimulation(simulation, ngspice, {}, ",");
-        return simulation;
-    }
-};
+class CheckedDesignInNgspice : public ::testing::TestWithParam<DesignCase> {};
 
-// The check's formula lifts the cut-off base by the swing ΔU and lets it recharge through R2 to
-// the threshold Uбэ. A base can never be lifted by more than the collector travels, so the circuit
-// cannot run slower than the formula, but for a junction that opens a little above 0.6 V (a few
-// per cent): the lower bound 0.95. What the formula leaves out all shortens a half-period: the
-// collector of the transistor that turns off takes 2.2·R1·C to fall (a third of the half-period
-// at h21э = 10, where R2 = 10·R1), and at the edge of saturation, where the parts stand, the
-// conducting collector sags as the capacitor's share of its base current dies away. With fast
-// transistors that leaves the circuit up to 40 % faster (the upper bound 1.4).
-TEST_P(CheckedExample, FastTransistorsRunWithinTheFormulasBand) {
-    const CheckSimulation fast = Run(1000);
+// The design as RunDesignCheck checks it (its parts, its transistor) and as the simulation runs
+// it by default: the output frequency within ±3 %, the duty cycle, the swing and the reverse
+// base–emitter voltage as predicted.
+TEST_P(CheckedDesignInNgspice, WithinThreePercent) {
+    const DesignCase& c = GetParam();
+    CheckOptions options;
+    options.saturationMargin = c.margin;
+    if (c.capacitanceFree) {
+        const DesignCheck plain = CheckedDesign(c.inputs);
+        options.transistor = FastModel(plain.inputs.Gain, plain.enteredHz);
+    }
+    const DesignCheck check = CheckedDesign(c.inputs, options);
+    ASSERT_TRUE(Oscillates(check.nominal));
+    EXPECT_EQ(check.c.value.ToDouble() < 20 * JunctionCapacitanceOf(check.transistor),
+              std::any_of(check.warnings.begin(), check.warnings.end(),
+                          [](const Warning& w) { return w.code == "small_capacitance"; }));
+    const CheckSimulation simulation = Simulated(check);
+    ASSERT_EQ(simulation.result.status, sim::SimulationStatus::Measured)
+        << simulation.result.message;
+    const AstableOperation& p = check.nominal;
+    const sim::OutputMeasurements& m = *simulation.result.measurements;
+    EXPECT_NEAR(m.frequency / p.outputHz, 1.0, 0.03);
+    EXPECT_NEAR(m.dutyCycle, p.dutyCycle, 0.01);
+    EXPECT_NEAR(m.swing / p.swingV, 1.0, 0.03);
+    // The most positive base of a p-n-p transistor: the reverse base–emitter voltage.
+    EXPECT_NEAR(m.maxBaseVoltage, p.reverseBaseEmitterV, 0.03 * p.reverseBaseEmitterV + 0.05);
+}
+
+bool Warns(const DesignCheck& check, std::string_view code) {
+    return std::any_of(check.warnings.begin(), check.warnings.end(),
+                       [code](const Warning& w) { return w.code == code; });
+}
+
+// Each warning that tells what the circuit does, against the circuit in ngspice.
+TEST(WarningsInNgspice, SayWhatTheCircuitDoes) {
+    // The mid example's cut-off base is driven far past the 5 V a small transistor allows.
+    const DesignCheck mid = MidDesign();
+    ASSERT_TRUE(Warns(mid, "reverse_base_emitter_voltage"));
+    const CheckSimulation advised = Simulated(mid);
+    ASSERT_EQ(advised.result.status, sim::SimulationStatus::Measured) << advised.result.message;
+    EXPECT_GT(advised.result.measurements->maxBaseVoltage, mid.options.reverseLimitV);
+
+    // With transistors at the needed cut-off frequency a gain of 25 runs faster than predicted,
+    // a gain of 5 no faster: the warning takes its side from h21э.
+    SimulationChoice needed;
+    needed.neededCutoff = true;
+    const CheckSimulation fast = Simulated(mid, needed);
     ASSERT_EQ(fast.result.status, sim::SimulationStatus::Measured) << fast.result.message;
     // What ran is what "Save the netlist" writes before any run.
     EXPECT_EQ(fast.result.netlist, PreparedNetlist(fast));
-    const double ratio = fast.result.measurements->frequency / fast.predicted.outputHz;
-    EXPECT_GE(ratio, 0.95);
-    EXPECT_LE(ratio, 1.4);
-    // The whole swing reaches the cut-off base: its reverse voltage is the check's warning.
-    EXPECT_GT(fast.result.measurements->maxBaseVoltage, 0.6 * fast.predicted.reverseBaseEmitterV);
+    EXPECT_GT(fast.result.measurements->frequency / mid.nominal.outputHz, 1.03);
+    const auto cutoffText = [](const DesignCheck& check) {
+        for (const Warning& w : check.warnings) {
+            if (w.code == "cutoff_frequency")
+                return w.text;
+        }
+        return std::string();
+    };
+    EXPECT_NE(cutoffText(mid).find("схема работает быстрее расчёта"), std::string::npos);
+    const DesignCheck lowGain = CheckedDesign({"5", "10", "5", "1"});
+    const CheckSimulation slow = Simulated(lowGain, needed);
+    ASSERT_EQ(slow.result.status, sim::SimulationStatus::Measured) << slow.result.message;
+    EXPECT_LE(slow.result.measurements->frequency / lowGain.nominal.outputHz, 1.01);
+    EXPECT_NE(cutoffText(lowGain).find("не быстрее расчёта"), std::string::npos);
+
+    // At h21э = 2.36 the default margin puts R2 near R1: the cut-off collector recovers only a
+    // third of the way, and the simulation finds no switching either.
+    const DesignCheck stuck = CheckedDesign({"2,36", "0,499", "12,75", "0,003866"});
+    ASSERT_TRUE(Warns(stuck, "not_switching"));
+    const CheckSimulation run = Simulated(stuck);
+    EXPECT_EQ(run.result.status, sim::SimulationStatus::NotSwitching) << run.result.message;
+    EXPECT_FALSE(run.result.measurements);
 }
 
-// With only the cut-off frequency that the design asks for, a transistor's own switching time,
-// about h21э/(2π·fгр), is a sizeable share of the half-period: the cut-off base never gets the
-// whole lift (its reverse voltage stays lower than with fast transistors) and reaches its
-// threshold sooner, so the circuit still runs no slower than the formula.
-TEST_P(CheckedExample, AtTheNeededCutoffTheBaseGetsLessThanTheWholeLift) {
-    const CheckSimulation needed = Run(std::nullopt);
-    const CheckSimulation fast = Run(1000);
-    ASSERT_EQ(needed.result.status, sim::SimulationStatus::Measured) << needed.result.message;
-    ASSERT_EQ(fast.result.status, sim::SimulationStatus::Measured) << fast.result.message;
-    const sim::OutputMeasurements& slow = *needed.result.measurements;
-    EXPECT_GE(slow.frequency / needed.predicted.outputHz, 0.95);
-    EXPECT_LT(slow.maxBaseVoltage, fast.result.measurements->maxBaseVoltage - 0.1);
-    // A switching time that is a share of the half-period shows in the output's rise.
-    ASSERT_TRUE(slow.riseTime && fast.result.measurements->riseTime);
-    EXPECT_GT(*slow.riseTime, 2 * *fast.result.measurements->riseTime);
-}
-
-INSTANTIATE_TEST_SUITE_P(Examples, CheckedExample,
-                         ::testing::Values(ExampleCase{"Low", {"40", "15", "4,5", "0,002"}},
-                                           ExampleCase{"Mid", {"25", "8", "7", "10"}},
-                                           ExampleCase{"High", {"10", "1,2", "1,5", "490"}}));
-
-// At the needed cut-off frequency a gain of 100 leaves the transistors too slow to switch at all;
-// at the frequency that the cut-off warning advises (h21э/3 times higher) the circuit runs.
-TEST(CheckedCircuit, TheAdvisedCutoffFrequencyMakesAHighGainDesignRun) {
-    const DesignCheck check = CheckedDesign({"100", "8", "7", "10"});
-    const std::optional<std::string> ngspice = sim::FindNgspice();
-    ASSERT_TRUE(ngspice);
-    CheckSimulation needed = PrepareSimulation(check, {});
-    RunCheckSimulation(needed, ngspice, {}, ",");
-    EXPECT_EQ(needed.result.status, sim::SimulationStatus::NotMeasured) << needed.result.message;
-
-    SimulationChoice advised;
-    advised.cutoffHz = NeededCutoffHz(check) * 100.0 / 3.0;
-    CheckSimulation running = PrepareSimulation(check, advised);
-    RunCheckSimulation(running, ngspice, {}, ",");
-    ASSERT_EQ(running.result.status, sim::SimulationStatus::Measured) << running.result.message;
-    EXPECT_GE(running.result.measurements->frequency / running.predicted.outputHz, 0.95);
-}
+INSTANTIATE_TEST_SUITE_P(
+    ExamplesAndExtremes, CheckedDesignInNgspice,
+    ::testing::Values(DesignCase{"LowExample", {"40", "15", "4,5", "0,002"}, 2.0f, false},
+                      DesignCase{"MidExample", {"25", "8", "7", "10"}, 2.0f, false},
+                      DesignCase{"HighExample", {"10", "1,2", "1,5", "490"}, 2.0f, true},
+                      // R2 = h21э·R1/margin must stay well above R1: at the default margin
+                      // h21э = 2 makes them equal, and the circuit does not switch.
+                      DesignCase{"LowestGain", {"2", "10", "5", "1"}, 1.0f, false},
+                      DesignCase{"HighestGain", {"1000", "10", "5", "0,1"}, 2.0f, false},
+                      DesignCase{"LowestVoltage", {"20", "5", "1", "1"}, 2.0f, false},
+                      DesignCase{"HighestVoltage", {"20", "5", "30", "1"}, 2.0f, false},
+                      // A deep saturation at a low supply: the conducting collector's rise
+                      // after the switch is a large share of Uип.
+                      DesignCase{
+                          "LowVoltageHighGain", {"852", "0,7149", "1,042", "0,02847"}, 2.0f, false},
+                      DesignCase{"LowestFrequency", {"25", "8", "7", "0,001"}, 2.0f, false},
+                      DesignCase{"HighestFrequency", {"5", "50", "3", "2000"}, 2.0f, false},
+                      // At the design's own edge of saturation the transistors leave it.
+                      DesignCase{"SaturationMarginOne", {"25", "8", "7", "10"}, 1.0f, false},
+                      DesignCase{"SaturationMarginThree", {"25", "8", "7", "10"}, 3.0f, false}),
+    [](const ::testing::TestParamInfo<DesignCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace quellarin

@@ -3,7 +3,7 @@
 
 #pragma once
 
-// A design checked with the default options and the comma, as the simulation's tests take it.
+// A design checked with the comma, as the simulation's tests take it.
 
 #include "calc/design_inputs.h"
 #include "check/design_check.h"
@@ -17,9 +17,10 @@
 
 namespace quellarin {
 
-inline DesignCheck CheckedDesign(const std::array<std::string_view, 4>& texts) {
+inline DesignCheck CheckedDesign(const std::array<std::string_view, 4>& texts,
+                                 const CheckOptions& options = {}) {
     const ValidationResult inputs = ValidateDesignInputs(texts, ",");
-    const CheckOutcome outcome = RunDesignCheck(std::get<DesignInputs>(inputs), {}, ",");
+    const CheckOutcome outcome = RunDesignCheck(std::get<DesignInputs>(inputs), options, ",");
     if (const auto* message = std::get_if<std::string>(&outcome))
         ADD_FAILURE() << *message;
     return std::get<DesignCheck>(outcome);

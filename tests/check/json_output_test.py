@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """quellarin-check --json as a script sees it: run without a display, parsed back with Python's
-json module, keys and types as the manual page documents them, exit statuses 0 to 5.
+json module, keys and types as the manual page documents them, exit statuses 0 to 6.
 
     json_output_test.py QUELLARIN_CHECK
 """
@@ -71,17 +71,22 @@ for key in ("inputs", "options", "ideal", "parts", "predicted", "tolerance", "wa
 check(data["ideal"] == {"cutoff_frequency_khz": "52,5", "capacitance_nf": "3,59",
                         "supply_voltage_v": "9,0", "r1_ohm": "1607", "r2_kohm": "40"},
       f"ideal texts {data['ideal']}")
-check(data["parts"]["R1"] == 1600 and data["parts"]["R2"] == 39000 and data["parts"]["C"] == 3.9e-9,
+check(data["parts"]["R1"] == 1600 and data["parts"]["R2"] == 20000 and data["parts"]["C"] == 6.8e-9,
       f"parts {data['parts']}")
 for key in ("half_period_s", "output_hz", "swing_v"):
     check(is_number(data["predicted"][key]), f"predicted.{key} is not a number")
 for key in ("output_hz_min", "output_hz_max"):
     check(is_number(data["tolerance"][key]), f"tolerance.{key} is not a number")
-check(abs(data["predicted"]["output_hz"] - 4657.0) < 1, f"output {data['predicted']['output_hz']}")
 check(all(set(w) == {"code", "text"} and w["code"].isidentifier() for w in data["warnings"]),
       f"warnings {data['warnings']}")
-check(data["options"]["resistor_series"] == "E24" and data["options"]["base_emitter_v"] == 0.6,
+check(data["options"]["resistor_series"] == "E24" and data["options"]["saturation_margin"] == 2,
       f"options {data['options']}")
+check(data["transistor"]["model"].startswith(".model QPNP PNP(IS=1e-14 BF=25 ")
+      and data["transistor"]["cutoff_frequency_choice"] == "advised",
+      f"transistor {data['transistor']}")
+check(data["predicted"]["saturated"] is True and data["tolerance"]["saturation_holds"] is True
+      and all(w["code"] != "saturation_lost" for w in data["warnings"]),
+      f"saturation {data['predicted']} {data['tolerance']}")
 
 # A report whose name holds a quote, a backslash, a control character and a byte that is no
 # UTF-8: the JSON stays valid, and the inputs are the report's.
@@ -126,9 +131,9 @@ for key in ("elapsed_s", "R1", "R2", "C", "gain", "cutoff_frequency_hz", "predic
             *measured_keys):
     check(is_number(simulated.get(key)), f"simulated.{key} is not a number: {simulated.get(key)!r}")
 check(simulated.get("parts") == "standard" and simulated.get("model") is None
-      and simulated.get("cutoff_frequency_is_needed") is True, f"simulated {simulated}")
-# The circuit runs no slower than the check's formula, and oscillates (a symmetric duty cycle).
-check(simulated.get("output_hz", 0) >= 0.95 * simulated.get("predicted_output_hz", 1),
+      and simulated.get("cutoff_frequency_is_needed") is False, f"simulated {simulated}")
+# The circuit runs at the check's prediction, and oscillates (a symmetric duty cycle).
+check(abs(simulated.get("output_hz", 0) / simulated.get("predicted_output_hz", 1) - 1) <= 0.03,
       f"simulated output {simulated.get('output_hz')}")
 check(0.4 < simulated.get("duty_cycle", 0) < 0.6, f"duty cycle {simulated.get('duty_cycle')}")
 
@@ -186,22 +191,22 @@ result = run("--version")
 check(result.returncode == 0 and result.stdout.startswith(b"quellarin-check (Quellarin) "), "--version")
 
 # Output that cannot be written is not a success: a full disk, or a standard output that the
-# program was started without. Status 4, and the reason in Russian on the error stream.
+# program was started without. Status 5, and the reason in Russian on the error stream.
 for args in (["--help"], ["--version"], ["--json", "25", "8", "7", "10"]):
     with open("/dev/full", "wb") as full:
         result = subprocess.run([program, *args], env=env, stdout=full, stderr=subprocess.PIPE,
                                 timeout=60)
-    check(result.returncode == 4 and "на диске не осталось места" in result.stderr.decode("utf-8"),
+    check(result.returncode == 5 and "на диске не осталось места" in result.stderr.decode("utf-8"),
           f"{args} > /dev/full: exit {result.returncode}, {result.stderr!r}")
     result = subprocess.run([program, *args], env=env, stderr=subprocess.PIPE, timeout=60,
                             preexec_fn=lambda: os.close(1))
-    check(result.returncode == 4
+    check(result.returncode == 5
           and "стандартный поток вывода закрыт" in result.stderr.decode("utf-8"),
           f"{args} >&-: exit {result.returncode}, {result.stderr!r}")
 
-# The window without a display: status 5 and a Russian message, not Qt's abort.
+# The window without a display: status 6 and a Russian message, not Qt's abort.
 result = run("25", "8", "7", "10")
-check(result.returncode == 5
+check(result.returncode == 6
       and "не удалось открыть окно: нет графического дисплея" in result.stderr.decode("utf-8"),
       f"no display: exit {result.returncode}, {result.stderr!r}")
 

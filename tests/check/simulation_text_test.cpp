@@ -31,14 +31,15 @@ TEST(ComparisonRows, MeasuredBesidePredicted) {
     simulation.result.measurements = m;
     simulation.result.elapsedSeconds = 0.031;
 
+    // The check's prediction for its standard parts (E24/E12 at margin 2) and its transistor.
     const std::vector<std::array<std::string, 2>> expected = {
-        {"4,66 кГц", "6,93 кГц (+48,8 %)"},
-        {"215 мкс", "144 мкс"},
-        {"50 %", "50,6 %"},
+        {"5,15 кГц", "6,93 кГц (+34,6 %)"},
+        {"194 мкс", "144 мкс"},
+        {"53,3 %", "50,6 %"},
         {"—", "9,00 мкс"},
-        {"13,7 мкс", "—"},  // no fall measured
-        {"8,62 В", "8,95 В, от −9,00 В до −0,0516 В"},
-        {"8,02 В", "−0,234 В"},
+        {"23,9 мкс", "—"},  // no fall measured
+        {"8,97 В, от −9,00 В до −0,0312 В", "8,95 В, от −9,00 В до −0,0516 В"},
+        {"7,98 В", "−0,234 В"},
     };
     ASSERT_EQ(ComparisonRows().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -49,15 +50,17 @@ TEST(ComparisonRows, MeasuredBesidePredicted) {
     EXPECT_EQ(DescribeSimulationOutcome(simulation, "."),
               "Измерено целых периодов: 19 (после 2 периодов пуска); ngspice работал 31 мс.");
     EXPECT_EQ(DescribeSimulatedCircuit(check, simulation, ","),
-              "Стандартные номиналы: R1 и R4 1,6 кОм, R2 и R3 39 кОм, С1 и С2 3,9 нФ; обобщённый "
-              "p-n-p транзистор, h21э = 25, граничная частота 52,5 кГц (нужная по расчёту).");
-    EXPECT_EQ(SimulationCaption(check, simulation, ","),
-              "Мультивибратор: h21э = 25, Iк = 8 мА, Uвых = 7 В, f = 10 кГц. Стандартные "
-              "номиналы: R1 и R4 1,6 кОм, R2 и R3 39 кОм, С1 и С2 3,9 нФ; обобщённый p-n-p "
-              "транзистор, h21э = 25, граничная частота 52,5 кГц (нужная по расчёту).");
+              "Стандартные номиналы: R1 и R4 1,6 кОм, R2 и R3 20 кОм, С1 и С2 6,8 нФ; обобщённый "
+              "p-n-p транзистор, h21э = 25, граничная частота 525 кГц (рекомендуемая) при Iк = "
+              "5,62 мА.");
+    SimulationChoice needed;
+    needed.neededCutoff = true;
+    EXPECT_TRUE(DescribeSimulatedCircuit(check, PrepareSimulation(check, needed), ",")
+                    .ends_with("граничная частота 52,5 кГц (нужная по расчёту: проверка, хватит "
+                               "ли этого минимума) при Iк = 5,62 мА."));
     const std::string text = SimulationText(check, simulation, ",");
     EXPECT_NE(text.find("\nМоделирование в ngspice\n"), std::string::npos);
-    EXPECT_NE(text.find("Частота на выходе: 6,93 кГц (+48,8 %) (Расчёт проверки: 4,66 кГц)\n"),
+    EXPECT_NE(text.find("Частота на выходе: 6,93 кГц (+34,6 %) (Расчёт проверки: 5,15 кГц)\n"),
               std::string::npos)
         << text;
 

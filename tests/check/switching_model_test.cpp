@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The switch-level prediction and the transistor it rests on, against ngspice runs made here:
-// the worked examples and designs at the extremes of h21э, Uип, frequency and saturation margin
-// with the check's standard parts; a tolerance corner whose two sides differ; a transistor's
-// gain, fT and Vбэ against an AC run; the generic transistor's fT where it is asked for.
+// a tolerance corner whose two sides differ; a transistor's gain, fT and Vбэ against an AC run;
+// the generic transistor's fT where it is asked for. The check's own prediction for the worked
+// examples and designs at the extremes is check_simulation_test's.
 
 #include "check/switching_model.h"
 
@@ -84,53 +84,7 @@ std::optional<Prediction> PredictAndSimulate(const AstableParts& parts, double g
     return Prediction{predicted, std::get<sim::OutputMeasurements>(run)};
 }
 
-// ---- Designs ----
-
-struct DesignCase {
-    const char* name;
-    std::array<const char*, 4> inputs;  // h21э, Iк (mA), Uвых (V), f (kHz)
-    float margin;
-    // Where C is not 20 times the generic transistor's CJE + CJC the prediction is not meant to
-    // follow its junctions: such a design is checked with a transistor that has none.
-    bool capacitanceFree;
-};
-
-void PrintTo(const DesignCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class PredictedDesign : public ::testing::TestWithParam<DesignCase> {};
-
-TEST_P(PredictedDesign, WithinThreePercentOfNgspice) {
-    const DesignCase& c = GetParam();
-    const DesignCheck check = Check(c.inputs, c.margin);
-    const AstableParts parts = PartsOf(check);
-    const auto result = PredictAndSimulate(parts, check.inputs.Gain, AdvisedCutoffHz(check),
-                                           c.capacitanceFree, 1.0 / check.enteredHz);
-    ASSERT_TRUE(result);
-    const AstableOperation& p = result->predicted;
-    const sim::OutputMeasurements& m = result->simulated;
-    EXPECT_NEAR(m.frequency / p.outputHz, 1.0, 0.03);
-    EXPECT_NEAR(m.dutyCycle, p.dutyCycle, 0.01);
-    EXPECT_NEAR(m.swing / p.swingV, 1.0, 0.03);
-    // The most positive base of a p-n-p transistor: the reverse base–emitter voltage.
-    EXPECT_NEAR(m.maxBaseVoltage, p.reverseBaseEmitterV, 0.03 * p.reverseBaseEmitterV + 0.05);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    ExamplesAndExtremes, PredictedDesign,
-    ::testing::Values(DesignCase{"LowExample", {"40", "15", "4.5", "0.002"}, 1.0f, false},
-                      DesignCase{"MidExample", {"25", "8", "7", "10"}, 1.0f, false},
-                      DesignCase{"HighExample", {"10", "1.2", "1.5", "490"}, 1.0f, true},
-                      DesignCase{"LowestGain", {"2", "10", "5", "1"}, 1.0f, false},
-                      DesignCase{"HighestGain", {"1000", "10", "5", "0.1"}, 1.0f, false},
-                      DesignCase{"LowestVoltage", {"20", "5", "1", "1"}, 1.0f, false},
-                      DesignCase{"HighestVoltage", {"20", "5", "30", "1"}, 1.0f, false},
-                      DesignCase{"LowestFrequency", {"25", "8", "7", "0.001"}, 1.0f, false},
-                      DesignCase{"HighestFrequency", {"5", "50", "3", "2000"}, 1.0f, false},
-                      DesignCase{"SaturationMarginThree", {"25", "8", "7", "10"}, 3.0f, false},
-                      DesignCase{"LowGainMarginTwo", {"5", "10", "5", "1"}, 2.0f, false}),
-    [](const ::testing::TestParamInfo<DesignCase>& info) { return info.param.name; });
+// ---- A tolerance corner ----
 
 // The fastest and slowest tolerance corners of the mid example, each side's parts different.
 TEST(PredictedCorner, AsymmetricPartsWithinThreePercentOfNgspice) {

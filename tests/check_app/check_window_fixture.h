@@ -79,6 +79,8 @@ inline QString WithSep(QString text) {
 class CheckWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The window keeps its options in the XDG config folder: each test has one of its own.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         window = std::make_unique<CheckWindow>(host);
         window->show();
         window->activateWindow();
@@ -122,6 +124,7 @@ protected:
 
     RecordingHost host;
     QTemporaryDir folder;
+    QTemporaryDir config;
     std::unique_ptr<CheckWindow> window;
 };
 

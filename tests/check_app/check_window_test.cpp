@@ -3,6 +3,7 @@
 
 #include "tests/check_app/check_window_fixture.h"
 
+#include "check_app/bom_panel.h"
 #include "tests/support/paste_cases.h"
 #include "widgets/input_field.h"
 #include "widgets/window_look.h"
@@ -19,6 +20,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTableWidget>
 
 #include <array>
 #include <fstream>
@@ -35,12 +37,12 @@ TEST_F(CheckWindowTest, TypedInputsGiveTheIdealTextsAndTheParts) {
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(Value(0, i), WithSep(ideal[static_cast<std::size_t>(i)]));
     EXPECT_TRUE(Value(1, 0).startsWith(WithSep("1,6 кОм (E24)")));
-    EXPECT_TRUE(Value(1, 1).startsWith(QStringLiteral("39 кОм (E24)")));
-    EXPECT_TRUE(Value(1, 2).startsWith(WithSep("3,9 нФ (E12)")));
-    EXPECT_EQ(Value(2, 3), WithSep("4,66 кГц"));
+    EXPECT_TRUE(Value(1, 1).startsWith(QStringLiteral("20 кОм (E24)")));
+    EXPECT_TRUE(Value(1, 2).startsWith(WithSep("6,8 нФ (E12)")));
+    EXPECT_EQ(Value(2, 6), WithSep("5,15 кГц"));
     EXPECT_FALSE(Find<QLabel>("message")->isVisible());
     // A screen reader hears the caption with the value.
-    EXPECT_EQ(Find<QLabel>("value_2_3")->accessibleName(), WithSep("Частота на выходе: 4,66 кГц"));
+    EXPECT_EQ(Find<QLabel>("value_2_6")->accessibleName(), WithSep("Частота на выходе: 5,15 кГц"));
 
     // Options change the check as they are typed: E96 resistors.
     auto* series = Find<QComboBox>("resistors");
@@ -61,10 +63,9 @@ TEST_F(CheckWindowTest, ARefusedInputShowsItsMessageInPlaceOfTheResults) {
     EXPECT_TRUE(window->CheckAsText().isEmpty());
     EXPECT_TRUE(host.messages.empty());  // no box
 
-    Find<QLineEdit>("ube")->setText(QStringLiteral("-1"));
+    Find<QLineEdit>("margin")->setText(QStringLiteral("0"));
     Field(4)->setText(QStringLiteral("10"));
-    EXPECT_TRUE(
-        message->text().startsWith(QStringLiteral("В поле ввода \"Напряжение база–эмиттер")));
+    EXPECT_TRUE(message->text().startsWith(QStringLiteral("В поле ввода \"Запас насыщения\"")));
 }
 
 // The table the main window's test runs too: a paste reads alike in both programs.
@@ -185,7 +186,7 @@ TEST_F(CheckWindowTest, CopyPutsTheWholeCheckOnTheClipboard) {
     for (const QString& line :
          {QStringLiteral("Quellarin: проверка схемы\n"),
           QStringLiteral("Значения h21э транзисторов VT1 и VT2: 25\n"),
-          WithSep("R1 и R4: 1,6 кОм (E24)"), WithSep("Частота на выходе: 4,66 кГц\n"),
+          WithSep("R1 и R4: 1,6 кОм (E24)"), WithSep("Частота на выходе: 5,15 кГц\n"),
           QStringLiteral("Предупреждения\n— ")}) {
         EXPECT_TRUE(copied.contains(line)) << line.toStdString();
     }
@@ -211,6 +212,63 @@ TEST_F(CheckWindowTest, CommandLineNumbersAndOptionsFillTheWindow) {
     EXPECT_EQ(Field(1)->text(), QStringLiteral("25"));
     EXPECT_EQ(Find<QComboBox>("capacitors")->currentText(), QStringLiteral("E6"));
     EXPECT_TRUE(Value(1, 2).contains(QStringLiteral("(E6)"))) << Value(1, 2).toStdString();
+}
+
+// A library transistor with its gain and fT at the design's current, the diode, and the bill of
+// materials that follows them, copied and saved in the regional CSV form.
+TEST_F(CheckWindowTest, ChoosesARealTransistorAndADiodeAndListsWhatToBuy) {
+    Type({QStringLiteral("25"), QStringLiteral("8"), QStringLiteral("7"), QStringLiteral("10")});
+    auto* transistor = Find<QComboBox>(QStringLiteral("transistor"));
+    const int bc557b = transistor->findData(QStringLiteral("BC557B"));
+    ASSERT_GT(bc557b, 0);
+    EXPECT_TRUE(transistor->itemText(bc557b).startsWith(QStringLiteral("BC557B — h21э ")));
+    EXPECT_TRUE(transistor->itemText(bc557b).contains(QStringLiteral(", fгр ")));
+    transistor->setCurrentIndex(bc557b);
+    Find<QComboBox>(QStringLiteral("diode"))->setCurrentIndex(2);
+
+    auto* table = Find<QTableWidget>(QStringLiteral("bomTable"));
+    QStringList designators;
+    for (int r = 0; r < table->rowCount(); ++r)
+        designators << table->item(r, 0)->text();
+    EXPECT_EQ(designators.join(u' '), QStringLiteral("R1 R2 R3 R4 C1 C2 VT1 VT2 VD1 VD2"));
+    EXPECT_EQ(table->item(6, 2)->text(), QStringLiteral("BC557B"));
+    EXPECT_TRUE(table->item(8, 6)->text().contains(QStringLiteral("с базой VT1")));
+    EXPECT_TRUE(window->Bom().TableText().startsWith(QStringLiteral("Обозначение\tНаименование")));
+
+    host.saveAnswer = folder.filePath(QStringLiteral("bom.csv"));
+    Find<QPushButton>(QStringLiteral("bomSaveButton"))->click();
+    QFile saved(*host.saveAnswer);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString csv = QString::fromUtf8(saved.readAll());
+    const QString field = Sep() == u',' ? QStringLiteral(";") : QStringLiteral(",");
+    EXPECT_TRUE(csv.startsWith(QStringLiteral("Обозначение") + field)) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("\r\nVT1") + field)) << csv.toStdString();
+}
+
+// The options, the transistor and the diode come back in the next run from the check's own
+// settings file; the command line still overrides them.
+TEST_F(CheckWindowTest, RemembersTheOptionsBetweenRuns) {
+    Find<QComboBox>(QStringLiteral("resistors"))->setCurrentIndex(3);
+    Find<QLineEdit>(QStringLiteral("margin"))->setText(QStringLiteral("3"));
+    auto* transistor = Find<QComboBox>(QStringLiteral("transistor"));
+    transistor->setCurrentIndex(transistor->findData(QStringLiteral("2N3906")));
+    Find<QComboBox>(QStringLiteral("diode"))->setCurrentIndex(1);
+    window.reset();
+    EXPECT_TRUE(QFileInfo::exists(
+        config.filePath(QStringLiteral("org.quellarin.QuellarinCheck/quellarin-check.conf"))));
+
+    window = std::make_unique<CheckWindow>(host);
+    EXPECT_EQ(Find<QComboBox>(QStringLiteral("resistors"))->currentText(), QStringLiteral("E96"));
+    EXPECT_EQ(Find<QLineEdit>(QStringLiteral("margin"))->text(), QStringLiteral("3"));
+    EXPECT_EQ(Find<QComboBox>(QStringLiteral("transistor"))->currentData().toString(),
+              QStringLiteral("2N3906"));
+    EXPECT_EQ(Find<QComboBox>(QStringLiteral("diode"))->currentIndex(), 1);
+
+    CommandLine line;
+    line.diode = sim::ProtectionDiode::None;
+    window->Apply(line);
+    EXPECT_EQ(Find<QComboBox>(QStringLiteral("diode"))->currentIndex(), 0);
+    EXPECT_EQ(Find<QLineEdit>(QStringLiteral("margin"))->text(), QStringLiteral("3"));
 }
 
 TEST_F(CheckWindowTest, F1OpensTheChecksPageOfTheHelpOrSaysItIsMissing) {
@@ -283,10 +341,11 @@ TEST_F(CheckWindowTest, EveryControlHasANameAndAMnemonicOfItsOwn) {
     for (QAction* title : window->menuBar()->actions())
         EXPECT_TRUE(menus.insert(letter(title->text())).second);
 
-    const std::array<std::pair<const char*, std::size_t>, 3> pages = {
-        {{"checkPage", 11u},         // four fields, two series, five numbers
-         {"simulationPanel", 2u},    // the cut-off frequency and the model
-         {"monteCarloPanel", 3u}}};  // the runs, the gain spread and the seed
+    const std::array<std::pair<const char*, std::size_t>, 4> pages = {
+        {{"checkPage", 12u},  // four fields, two series, the transistor, the diode, four numbers
+         {"simulationPanel", 2u},  // the cut-off frequency and the model
+         {"monteCarloPanel", 3u},  // the runs, the gain spread and the seed
+         {"bomPage", 0u}}};
     for (const auto& [page, named] : pages) {
         QWidget* tab = Find<QWidget>(QString::fromLatin1(page));
         std::set<QChar> mnemonics = menus;

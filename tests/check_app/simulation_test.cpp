@@ -73,7 +73,7 @@ TEST_F(SimulationTest, F9SimulatesTheCheckedCircuitBesideThePrediction) {
     Type({"25", "8", "7", "10"});
     EXPECT_TRUE(Action("simulateAction")->isEnabled());
     // The prediction is there before the run; the simulated values are not.
-    EXPECT_EQ(Find<QLabel>("predicted_0")->text(), WithSep("4,66 кГц"));
+    EXPECT_EQ(Find<QLabel>("predicted_0")->text(), WithSep("5,15 кГц"));
     EXPECT_EQ(Simulated(0), QStringLiteral("—"));
 
     ASSERT_TRUE(SimulateAndWait());
@@ -81,7 +81,7 @@ TEST_F(SimulationTest, F9SimulatesTheCheckedCircuitBesideThePrediction) {
     EXPECT_TRUE(tabs->currentWidget()->isAncestorOf(&Panel()));
     EXPECT_TRUE(Status().startsWith(QStringLiteral("Измерено целых периодов: ")))
         << Status().toStdString();
-    EXPECT_TRUE(Simulated(0).contains(QStringLiteral(" кГц (+"))) << Simulated(0).toStdString();
+    EXPECT_TRUE(Simulated(0).contains(QStringLiteral(" кГц ("))) << Simulated(0).toStdString();
     // A screen reader hears the caption, the column and the value.
     EXPECT_EQ(Find<QLabel>("simulated_0")->accessibleName(),
               QStringLiteral("Частота на выходе, Моделирование: ") + Simulated(0));
@@ -91,7 +91,7 @@ TEST_F(SimulationTest, F9SimulatesTheCheckedCircuitBesideThePrediction) {
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
     EXPECT_TRUE(Find<QLabel>("simulatedCircuit")
                     ->text()
-                    .contains(WithSep("граничная частота 52,5 кГц (нужная по расчёту)")));
+                    .contains(WithSep("граничная частота 525 кГц (рекомендуемая)")));
 
     // Copy takes the simulation along with the check.
     Press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
@@ -109,8 +109,9 @@ TEST_F(SimulationTest, F9SimulatesTheCheckedCircuitBesideThePrediction) {
     ASSERT_TRUE(SimulateAndWait());
     Find<QLineEdit>("cutoff")->setText(QStringLiteral("1000"));
     EXPECT_EQ(Simulated(0), QStringLiteral("—"));
-    EXPECT_TRUE(
-        Find<QLabel>("simulatedCircuit")->text().contains(WithSep("граничная частота 1,00 МГц.")));
+    EXPECT_TRUE(Find<QLabel>("simulatedCircuit")
+                    ->text()
+                    .contains(WithSep("граничная частота 1,00 МГц при")));
 }
 
 struct FakeCase {
@@ -401,7 +402,7 @@ TEST_F(SimulationTest, ExportsTheNetlistThePlotAndTheData) {
                                     QStringLiteral("multivibrator.csv Таблицы CSV (*.csv)")}));
     const QByteArray netlist = ReadAll(folder.filePath(QStringLiteral("m.cir")));
     EXPECT_TRUE(netlist.startsWith("Quellarin: "));
-    EXPECT_TRUE(netlist.contains("R2 vee b2 39000\n")) << netlist.toStdString();
+    EXPECT_TRUE(netlist.contains("R2 vee b2 20000\n")) << netlist.toStdString();
     EXPECT_TRUE(netlist.endsWith(".end\n"));
 
     QImage png;

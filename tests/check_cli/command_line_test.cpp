@@ -52,7 +52,7 @@ TEST(CommandLine, ExitStatus) {
         // Refused inputs: the message alone.
         {{"--json", "-5", "8", "7", "10"}, 1, "В поле ввода \"Значения h21э"},
         {{"--json", "50000", "0,001", "1000", "5000"}, 1, "Ёмкости конденсаторов C1 и C2"},
-        {{"--json", "--ube=0", "--r-tolerance", "60", "25", "8", "7", "10"},
+        {{"--json", "--margin=3", "--r-tolerance", "60", "25", "8", "7", "10"},
          1,
          "В поле ввода \"Допуск резисторов, %\""},
         {{"--json", "/nonexistent/report.txt"}, 1, "Не удалось открыть файл"},
@@ -66,6 +66,12 @@ TEST(CommandLine, ExitStatus) {
         {{"--json=yes", "25", "8", "7", "10"}, 2, "quellarin-check: параметр --json не"},
         {{"25", "8", "7", "10"}, 2, "quellarin-check: без --json"},
         {{"--json", "--ft=100", "25", "8", "7", "10"}, 2, "quellarin-check: параметры --ideal"},
+        {{"--json", "--needed-ft", "25", "8", "7", "10"}, 2, "quellarin-check: параметры --ideal"},
+        {{"--json", "--simulate", "--ft=100", "--needed-ft", "25", "8", "7", "10"},
+         2,
+         "quellarin-check: параметры --ft и --needed-ft"},
+        // An option that no longer exists: the junction voltages are the transistor's own.
+        {{"--json", "--ube=0.6", "25", "8", "7", "10"}, 2, "quellarin-check: неизвестный"},
         {{"--json", "--simulate", "--ft"}, 2, "quellarin-check: параметру --ft нужно значение"},
         {{"--json", "--monte-carlo=0", "25", "8", "7", "10"},
          2,
@@ -87,6 +93,19 @@ TEST(CommandLine, ExitStatus) {
         {{"--json", "--simulate", "--model=/nonexistent.lib", "25", "8", "7", "10"},
          1,
          "Не удалось открыть файл «/nonexistent.lib»"},
+        // A library part, a diode and the bill of materials.
+        {{"--json", "--transistor=bc557b", "--diode=base", "25", "8", "7", "10"}, 0, nullptr},
+        {{"--bom", "--diode", "emitter", "25", "8", "7", "10"}, 0, nullptr},
+        {{"--list-transistors"}, 0, nullptr},
+        {{"--json", "--transistor=KT3107", "25", "8", "7", "10"},
+         1,
+         "в библиотеке нет транзистора «KT3107»; есть BC556B, "},
+        {{"--json", "--diode=collector", "25", "8", "7", "10"}, 2, "quellarin-check: у параметра"},
+        {{"--json", "--simulate", "--transistor=BC557B", "--model=x.lib", "25", "8", "7", "10"},
+         2,
+         "quellarin-check: параметры --transistor и --model"},
+        {{"--json", "--bom", "25", "8", "7", "10"}, 2, "quellarin-check: --json и --bom"},
+        {{"--bom"}, 2, "quellarin-check: для --bom нужен"},
     };
     for (const Case& c : cases) {
         const Outcome run = RunWith(c.args);
@@ -109,11 +128,11 @@ TEST(CommandLine, ExitStatus) {
 
 TEST(CommandLine, NumbersWithEitherSeparator) {
     // Under a comma, full stops still read; the texts are kept as given.
-    const Outcome dot = RunWith({"--json", "--ube=0.7", "40", "15", "4.5", "0.002"}, ",");
+    const Outcome dot = RunWith({"--json", "--margin=1.5", "40", "15", "4.5", "0.002"}, ",");
     ASSERT_EQ(dot.status, 0) << dot.err;
     EXPECT_NE(dot.out.find("\"decimal_separator\": \".\""), std::string::npos);
     EXPECT_NE(dot.out.find("\"output_voltage_v\": \"4.5\""), std::string::npos);
-    EXPECT_NE(dot.out.find("\"base_emitter_v\": 0.7"), std::string::npos);
+    EXPECT_NE(dot.out.find("\"saturation_margin\": 1.5"), std::string::npos);
     // Texts are shown with the regional separator whatever read the inputs.
     EXPECT_NE(dot.out.find("\"cutoff_frequency_khz\": \"0,0105\""), std::string::npos);
     const Outcome comma = RunWith({"--json", "40", "15", "4,5", "0,002"}, ".");
@@ -122,7 +141,7 @@ TEST(CommandLine, NumbersWithEitherSeparator) {
 }
 
 // --simulate adds "simulated"; a simulation that cannot be made still prints the check, says why
-// on the error stream and exits with 3.
+// on the error stream and exits with 3; a circuit that was simulated and does not switch, with 4.
 TEST(CommandLine, SimulateAddsTheMeasurementsOrSaysWhyNot) {
     const std::vector<std::string> args = {
         "--json", "--simulate", "--ideal-parts", "--ft=1e6", "25", "8", "7", "10"};
@@ -144,9 +163,55 @@ TEST(CommandLine, SimulateAddsTheMeasurementsOrSaysWhyNot) {
     EXPECT_EQ(measured.status, kExitChecked) << measured.err;
     EXPECT_EQ(measured.err, "");
     EXPECT_NE(measured.out.find("\"status\": \"measured\""), std::string::npos);
-    EXPECT_NE(measured.out.find("\"cutoff_frequency_is_needed\": true"), std::string::npos);
+    EXPECT_NE(measured.out.find("\"cutoff_frequency_is_needed\": false"), std::string::npos);
+    EXPECT_NE(measured.out.find("\"cutoff_frequency_choice\": \"advised\""), std::string::npos);
+
+    // Transistors at a tenth of this design's needed cut-off frequency: the collectors wobble at
+    // about 8 Hz while both transistors conduct all along.
+    const Outcome stuck = RunWith({"--json", "--simulate", "--margin=1", "--ft=0,108989999",
+                                   "515,6", "1,293", "3,75", "0,002076"});
+    EXPECT_EQ(stuck.status, kExitNotSwitching) << stuck.err;
+    EXPECT_NE(stuck.err.find("схема не генерирует импульсы"), std::string::npos) << stuck.err;
+    EXPECT_NE(stuck.out.find("\"status\": \"not_switching\""), std::string::npos) << stuck.out;
+    EXPECT_NE(stuck.out.find("\"output_hz\": null"), std::string::npos);
     // Without --simulate the check is what it was.
     EXPECT_EQ(RunWith({"--json", "25", "8", "7", "10"}).out.find("simulated"), std::string::npos);
+}
+
+// The library's transistors by name, each with its gain and fT at the design's current; the
+// choice and the diode reach the JSON, the simulation runs the part's model with the diode, and
+// --bom writes the bill of materials in the regional CSV form.
+TEST(CommandLine, RealTransistorDiodeAndBillOfMaterials) {
+    const Outcome list = RunWith({"--list-transistors", "25", "8", "7", "10"});
+    ASSERT_EQ(list.status, kExitChecked) << list.err;
+    for (const char* name : {"BC556B", "BC557A", "BC557B", "BC557C", "BC558B", "BC559C", "BC560C",
+                             "BC857B", "BC807-25", "BC327", "2N3906"})
+        EXPECT_NE(list.out.find(std::string("\n") + name + " "), std::string::npos) << name;
+    EXPECT_NE(list.out.find("1N4148"), std::string::npos);
+    // At the design's current, not the 1 mA of a list without a design.
+    EXPECT_EQ(list.out.find("при токе коллектора 1 мА"), std::string::npos) << list.out;
+    EXPECT_NE(RunWith({"--list-transistors"}).out.find("при токе коллектора 1 мА"),
+              std::string::npos);
+
+    const Outcome part = RunWith(
+        {"--json", "--simulate", "--transistor=bc557b", "--diode=emitter", "25", "8", "7", "10"});
+    ASSERT_EQ(part.status, kExitChecked) << part.err;
+    EXPECT_NE(part.out.find("\"transistor_part\": \"BC557B\""), std::string::npos);
+    EXPECT_NE(part.out.find("\"protection_diode\": \"emitter\""), std::string::npos);
+    // The exact model line that the prediction and the simulation used.
+    EXPECT_NE(part.out.find("\"model\": \".model BC557B PNP(IS=1.02e-15 XTI=3 "),
+              std::string::npos);
+    EXPECT_NE(part.out.find("\"designator\": \"VD2\""), std::string::npos);
+    // The gain of a BC557B at 7 mA is far above 25.
+    EXPECT_NE(part.out.find("\"code\": \"transistor_gain_high\""), std::string::npos);
+
+    const Outcome comma = RunWith({"--bom", "25", "8", "7", "10"}, ",");
+    ASSERT_EQ(comma.status, kExitChecked) << comma.err;
+    EXPECT_TRUE(comma.out.starts_with("Обозначение;Наименование;Номинал;")) << comma.out;
+    EXPECT_NE(comma.out.find("\r\nR1;Резистор;"), std::string::npos) << comma.out;
+    EXPECT_EQ(comma.out.find("VD1"), std::string::npos);
+    const Outcome dot = RunWith({"--bom", "25", "8", "7", "10"}, ".");
+    EXPECT_TRUE(dot.out.starts_with("Обозначение,Наименование,Номинал,")) << dot.out;
 }
 
 // The frequencies of "monte_carlo", as the JSON writes them.
@@ -192,6 +257,8 @@ TEST(CommandLine, ModeWithoutWindow) {
     EXPECT_TRUE(WantsCommandLineMode(Args{"--json", "25", "8", "7", "10"}));
     EXPECT_TRUE(WantsCommandLineMode(Args{"report.txt", "--help"}));
     EXPECT_TRUE(WantsCommandLineMode(Args{"--version"}));
+    EXPECT_TRUE(WantsCommandLineMode(Args{"--bom", "25", "8", "7", "10"}));
+    EXPECT_TRUE(WantsCommandLineMode(Args{"--list-transistors"}));
     EXPECT_FALSE(WantsCommandLineMode(Args{"report.txt"}));
     EXPECT_FALSE(WantsCommandLineMode(Args{"--", "--json"}));
     EXPECT_FALSE(WantsCommandLineMode(Args{}));
@@ -200,12 +267,14 @@ TEST(CommandLine, ModeWithoutWindow) {
 TEST(CommandLine, HelpAndVersion) {
     const Outcome help = RunWith({"--help"});
     EXPECT_TRUE(help.out.starts_with("Использование: quellarin-check"));
-    for (const char* option : {"--json", "--resistors=", "--capacitors=", "--margin=", "--ube=",
+    for (const char* option : {"--json", "--resistors=", "--capacitors=", "--margin=",
                                "--r-tolerance=", "--c-tolerance=", "--reverse-limit=", "--simulate",
-                               "--ideal-parts", "--ft=", "--model=", "--help", "--version"}) {
+                               "--ideal-parts", "--ft=", "--needed-ft", "--model=", "--transistor=",
+                               "--list-transistors", "--diode=", "--bom", "--help", "--version"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
-    EXPECT_NE(help.out.find("(0,6)"), std::string::npos);  // defaults with the regional separator
+    EXPECT_NE(help.out.find("запас насыщения: R2 не больше h21э·R1/запас (2)"), std::string::npos);
+    EXPECT_NE(help.out.find("4 — схема смоделирована и"), std::string::npos);
     EXPECT_TRUE(RunWith({"--version"}).out.starts_with("quellarin-check (Quellarin) "));
 }
 

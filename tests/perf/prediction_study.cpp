@@ -2,23 +2,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // How far the check's predictions lie from ngspice: designs sampled over the accepted inputs,
-// each made with the check's standard parts and simulated with the transistor the prediction
-// assumes; the simulated ÷ predicted output frequency of the check's present formula (Operate)
-// and of the switch-level model (OperateAstable), as statistics and design by design.
+// each checked as quellarin-check checks it (its standard parts, its transistor, its switch-level
+// prediction) and simulated as it simulates it, with the transistor the check advises and with a
+// capacitance-free fast one; simulated ÷ predicted output frequency as statistics and design by
+// design.
 //
 // Usage: prediction_study designs [N [SEED]]   N designs, log-uniform over h21э 2–1000,
 //                                              0.1–100 mA, 1–30 V, 0.001–2000 kHz
 //        prediction_study examples             the three worked examples
 //        prediction_study one H21E IC_MA UOUT_V F_KHZ [--margin M] [--model FILE]
-//        prediction_study montecarlo [RUNS]    parts drawn within their tolerances
+//        prediction_study montecarlo [RUNS [ONLY]]  parts drawn within their tolerances
 //        prediction_study margin               the saturation margin of the default design
+//        prediction_study needed [N [SEED]]    the needed cut-off frequency against the advised
 //        prediction_study ft                   the generic transistor's measured fT
+//        prediction_study corners [N]          the bounding corners against all 64
+//        prediction_study transit[-generic] H21E IC_MA UOUT_V F_KHZ   fT swept
 // Inputs take a full stop as the decimal separator. Needs ngspice on the PATH.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -93,7 +98,7 @@ struct Transistor {
 Transistor Fast(const DesignCheck& check) {
     const double gain = check.inputs.Gain;
     const double transit = 1e-6 / check.enteredHz;
-    sim::TransistorModel model{"QFAST", {{"IS", 1e-14}, {"BF", gain}, {"TF", transit}}, {}};
+    sim::TransistorModel model{"QFAST", {{"IS", 1e-14}, {"BF", gain}, {"TF", transit}}, {}, {}};
     TransistorParameters p = CapacitanceFreeTransistor(gain);
     p.TF = transit;
     return {"fast", p, model, 0, gain};
@@ -103,9 +108,13 @@ Transistor Generic(double gain, double cutoffHz) {
     return {"generic", GenericTransistor(gain, cutoffHz), std::nullopt, cutoffHz, gain};
 }
 
-Transistor FromModel(const sim::TransistorModel& model) {
-    const TransistorParameters p = ParametersOf(model);
-    return {model.name, p, model, 0, p.BF};
+// The check's own transistor, its model written into the netlist as it is.
+Transistor Checked(const CheckedTransistor& transistor) {
+    return {"checked", transistor.parameters, transistor.model, 0, transistor.parameters.BF};
+}
+
+sim::TransistorModel FastModel(const DesignCheck& check) {
+    return *Fast(check).model;
 }
 
 // ---- Simulation ----
@@ -149,12 +158,6 @@ std::optional<Measured> Simulate(const AstableParts& parts, const Transistor& tr
         return std::nullopt;
     }
     std::string netlist = sim::BuildNetlist(values, std::get<sim::SimulationPlan>(planned));
-    // ngspice's default CHGTOL (1e-14 C) is a hundredth of the charge a 1 pF capacitor moves
-    // at 1 V: its step control then let small-capacitor designs drift into wrong states (a
-    // 1.2 pF design ran at half its frequency). A charge tolerance as fine as ABSTOL fixes it.
-    const std::string options = ".options method=gear";
-    if (const std::size_t at = netlist.find(options); at != std::string::npos)
-        netlist.insert(at + options.size(), " chgtol=1e-20");
     netlist = Replaced(netlist, "R4", parts.r4Ohm);
     netlist = Replaced(netlist, "R3", parts.r3Ohm);
     netlist = Replaced(netlist, "C2", parts.c2Farad);
@@ -224,11 +227,12 @@ double LogUniform(std::mt19937_64& random, double lo, double hi) {
 
 // ---- Modes ----
 
+// One transistor's prediction for the check's parts beside its simulation.
 struct Comparison {
     bool simulated = false;
     double simulatedHz = 0;
-    double formulaHz = 0;
-    double modelHz = 0;
+    double checkHz = 0;  // the check's own prediction, with its own transistor
+    double modelHz = 0;  // the prediction with this transistor
     AstableOperation model;
     Measured measured{};
     std::string why;
@@ -237,11 +241,11 @@ struct Comparison {
 Comparison Compare(const Design& d, const Transistor& transistor) {
     Comparison c;
     const AstableParts parts = PartsOf(d.check);
-    c.formulaHz = d.check.nominal.outputHz;
+    c.checkHz = d.check.nominal.outputHz;
     c.model = OperateAstable(transistor.parameters, parts);
     c.modelHz = c.model.outputHz;
     const double expected =
-        c.model.verdict == AstableVerdict::Oscillates ? c.model.periodS : 1.0 / c.formulaHz;
+        c.model.verdict == AstableVerdict::Oscillates ? c.model.periodS : d.check.nominal.periodS;
     const auto m = Simulate(parts, transistor, expected, &c.why);
     if (m) {
         c.simulated = true;
@@ -251,21 +255,7 @@ Comparison Compare(const Design& d, const Transistor& transistor) {
     return c;
 }
 
-void PrintDetail(const Design& d, const Transistor& t, const Comparison& c) {
-    const AstableParts p = PartsOf(d.check);
-    std::printf("%s %s %s %s  U=%.4g R1=%.4g R2=%.4g C=%.4g  k=%.3f  %s", d.texts[0].c_str(),
-                d.texts[1].c_str(), d.texts[2].c_str(), d.texts[3].c_str(), p.supplyV, p.r1Ohm,
-                p.r2Ohm, p.c1Farad, d.check.inputs.Gain * p.r1Ohm / p.r2Ohm, t.label.c_str());
-    if (!c.simulated) {
-        std::printf("  not simulated: %s\n", c.why.c_str());
-        return;
-    }
-    std::printf("  sim %.5g Hz  formula x%.4f  model x%.4f\n", c.simulatedHz,
-                c.simulatedHz / c.formulaHz, c.simulatedHz / c.modelHz);
-}
-
-void PrintInternals(const Comparison& c) {
-    const AstableOperation& m = c.model;
+void PrintInternals(const AstableOperation& m) {
     const HalfPeriod& h = m.vt2Conducting;
     std::printf(
         "  model: verdict %d T/2 %.5g s  Vbe,on %.4f  Vth %.4f  reverse %.4f  Vce,sat %.4f  "
@@ -274,12 +264,52 @@ void PrintInternals(const Comparison& c) {
         static_cast<int>(m.verdict), h.durationS, h.conductingBaseV, h.thresholdV, h.reverseBaseV,
         h.lowCollectorV, h.endCollectorV, h.recoveredCollectorV, h.saturatedS / h.durationS,
         h.switchDelayS, m.periodsToSettle);
-    std::printf("  model: output %.4f..%.4f swing %.4f duty %.4f reverse %.4f\n", m.outputLowV,
-                m.outputHighV, m.swingV, m.dutyCycle, m.reverseBaseEmitterV);
-    if (c.simulated)
-        std::printf("  sim:   output %.4f..%.4f swing %.4f duty %.4f max base %.4f\n",
-                    -c.measured.high, -c.measured.low, c.measured.swing, c.measured.duty,
-                    c.measured.maxBase);
+    std::printf("  model: output %.4f..%.4f swing %.4f duty %.4f reverse %.4f overdrive %.3f\n",
+                m.outputLowV, m.outputHighV, m.swingV, m.dutyCycle, m.reverseBaseEmitterV,
+                m.overdriveMin);
+}
+
+// The check's own simulation of its design, as quellarin-check --simulate runs it.
+struct PipelineRun {
+    CheckSimulation simulation;
+    bool measured = false;
+    double ratio = 0;  // simulated ÷ predicted output frequency
+};
+
+PipelineRun RunPipeline(const DesignCheck& check, const SimulationChoice& choice) {
+    PipelineRun run{PrepareSimulation(check, choice)};
+    RunCheckSimulation(run.simulation, ngspice, {}, ".");
+    const auto& result = run.simulation.result;
+    run.measured = result.status == sim::SimulationStatus::Measured;
+    if (run.measured && Oscillates(run.simulation.predicted))
+        run.ratio = result.measurements->frequency / run.simulation.predicted.outputHz;
+    return run;
+}
+
+std::string Status(const PipelineRun& run) {
+    return std::string(SimulationStatusName(run.simulation));
+}
+
+void PrintRun(const Design& d, const char* label, const PipelineRun& run) {
+    const DesignCheck& check = d.check;
+    const AstableParts p = PartsOf(check);
+    std::printf("%s %s %s %s  U=%.4g R1=%.4g R2=%.4g C=%.4g  k=%.3f  C/(CJE+CJC)=%.3g  %s: ",
+                d.texts[0].c_str(), d.texts[1].c_str(), d.texts[2].c_str(), d.texts[3].c_str(),
+                p.supplyV, p.r1Ohm, p.r2Ohm, p.c1Farad, check.saturationRatio,
+                p.c1Farad / std::max(JunctionCapacitanceOf(run.simulation.transistor), 1e-300),
+                label);
+    const AstableOperation& predicted = run.simulation.predicted;
+    if (!Oscillates(predicted))
+        std::printf("predicted verdict %d; ", static_cast<int>(predicted.verdict));
+    if (!run.measured) {
+        std::printf("%s: %s\n", Status(run).c_str(), run.simulation.result.message.c_str());
+        return;
+    }
+    const sim::OutputMeasurements& m = *run.simulation.result.measurements;
+    std::printf("sim %.5g Hz x%.4f  levels %.3f..%.3f  max base %.3f  saturated %s%s\n",
+                m.frequency, run.ratio, m.lowLevel, m.highLevel, m.maxBaseVoltage,
+                predicted.saturated ? "yes" : "no",
+                check.tolerance.saturatedEverywhere ? " everywhere" : "");
 }
 
 int Examples() {
@@ -287,11 +317,18 @@ int Examples() {
         {{"40", "15", "4.5", "0.002"}, {"25", "8", "7", "10"}, {"10", "1.2", "1.5", "490"}}};
     for (const auto& texts : examples) {
         const auto d = MakeDesign(texts);
-        const double gain = d->check.inputs.Gain;
-        for (const Transistor& t : {Fast(d->check), Generic(gain, AdvisedCutoffHz(d->check))}) {
-            const Comparison c = Compare(*d, t);
-            PrintDetail(*d, t, c);
-            PrintInternals(c);
+        SimulationChoice fast;
+        fast.transistor = FastModel(d->check);
+        for (const auto& [label, choice] :
+             {std::pair{"advised", SimulationChoice{}}, std::pair{"fast", fast}}) {
+            const PipelineRun run = RunPipeline(d->check, choice);
+            PrintRun(*d, label, run);
+            PrintInternals(run.simulation.predicted);
+            if (run.measured) {
+                const auto& m = *run.simulation.result.measurements;
+                std::printf("  sim:   output %.4f..%.4f swing %.4f duty %.4f max base %.4f\n",
+                            -m.highLevel, -m.lowLevel, m.swing, m.dutyCycle, m.maxBaseVoltage);
+            }
         }
     }
     return 0;
@@ -304,66 +341,155 @@ int One(const std::array<std::string, 4>& texts, const CheckOptions& options,
         std::cerr << "not a design\n";
         return 1;
     }
-    const double gain = d->check.inputs.Gain;
-    std::vector<Transistor> transistors = {Fast(d->check), Generic(gain, AdvisedCutoffHz(d->check)),
-                                           Generic(gain, NeededCutoffHz(d->check))};
-    if (model)
-        transistors = {FromModel(*model)};
-    for (const Transistor& t : transistors) {
-        const Comparison c = Compare(*d, t);
-        PrintDetail(*d, t, c);
-        PrintInternals(c);
+    std::vector<std::pair<const char*, SimulationChoice>> choices;
+    if (model) {
+        SimulationChoice own;
+        own.transistor = *model;
+        choices.push_back({"model", own});
+    } else {
+        SimulationChoice fast;
+        fast.transistor = FastModel(d->check);
+        SimulationChoice needed;
+        needed.neededCutoff = true;
+        choices = {{"advised", {}}, {"fast", fast}, {"needed", needed}};
+    }
+    for (const auto& [label, choice] : choices) {
+        const PipelineRun run = RunPipeline(d->check, choice);
+        PrintRun(*d, label, run);
+        PrintInternals(run.simulation.predicted);
     }
     return 0;
 }
 
+std::array<std::string, 4> SampledTexts(std::mt19937_64& random) {
+    return {Text(LogUniform(random, 2, 1000)), Text(LogUniform(random, 0.1, 100)),
+            Text(LogUniform(random, 1, 30)), Text(LogUniform(random, 0.001, 2000))};
+}
+
 int Designs(int count, unsigned seed) {
     std::mt19937_64 random(seed);
-    Stats formulaFast, modelFast, formulaGeneric, modelGeneric, modelGenericSmallC;
-    int notSimulatedFast = 0, notSimulatedGeneric = 0;
+    Stats advised, advisedSmallC, fast, swingShare;
+    int refused = 0, saturated = 0, saturatedEverywhere = 0, checked = 0, warned = 0,
+        formerlyWarned = 0;
+    std::map<std::string, int> advisedStatus, fastStatus, predictedNot;
+    double lowestReach = 1, highestConducting = 0;
     for (int i = 0; i < count; ++i) {
-        const std::array<std::string, 4> texts = {
-            Text(LogUniform(random, 2, 1000)), Text(LogUniform(random, 0.1, 100)),
-            Text(LogUniform(random, 1, 30)), Text(LogUniform(random, 0.001, 2000))};
+        const std::array<std::string, 4> texts = SampledTexts(random);
         const auto d = MakeDesign(texts);
         if (!d) {
+            ++refused;
             std::printf("%s %s %s %s  refused by the check\n", texts[0].c_str(), texts[1].c_str(),
                         texts[2].c_str(), texts[3].c_str());
             continue;
         }
-        const double gain = d->check.inputs.Gain;
-        const Transistor fast = Fast(d->check);
-        const Comparison cf = Compare(*d, fast);
-        PrintDetail(*d, fast, cf);
-        if (cf.simulated) {
-            formulaFast.Add(cf.simulatedHz / cf.formulaHz);
-            modelFast.Add(cf.simulatedHz / cf.modelHz);
-        } else {
-            ++notSimulatedFast;
+        ++checked;
+        const DesignCheck& check = d->check;
+        saturated += check.nominal.saturated ? 1 : 0;
+        saturatedEverywhere += check.tolerance.saturatedEverywhere ? 1 : 0;
+        warned += std::any_of(check.warnings.begin(), check.warnings.end(),
+                              [](const Warning& w) { return w.code == "saturation_lost"; });
+        // The former rule, at the former margin 1: h21э·R1/R2 below 1 at the worst corner of
+        // R1 and R2.
+        CheckOptions former;
+        former.saturationMargin = 1;
+        if (const auto f = MakeDesign(texts, former)) {
+            const double t = former.resistorTolerancePercent / 100.0;
+            formerlyWarned += f->check.saturationRatio * (1 - t) / (1 + t) < 1;
         }
-        const Transistor generic = Generic(gain, AdvisedCutoffHz(d->check));
-        const Comparison cg = Compare(*d, generic);
-        PrintDetail(*d, generic, cg);
-        const double junctions = generic.parameters.CJE + generic.parameters.CJC;
-        if (cg.simulated) {
-            if (PartsOf(d->check).c1Farad >= 20 * junctions) {
-                formulaGeneric.Add(cg.simulatedHz / cg.formulaHz);
-                modelGeneric.Add(cg.simulatedHz / cg.modelHz);
-            } else {
-                modelGenericSmallC.Add(cg.simulatedHz / cg.modelHz);
+        const double supply = check.design.SupplyVoltage;
+
+        const PipelineRun run = RunPipeline(check, {});
+        PrintRun(*d, "advised", run);
+        ++advisedStatus[Status(run)];
+        if (!Oscillates(run.simulation.predicted))
+            ++predictedNot[Status(run)];
+        if (run.measured) {
+            const auto& m = *run.simulation.result.measurements;
+            swingShare.Add(m.swing / supply);
+            lowestReach = std::min(lowestReach, -m.lowLevel / supply);
+            highestConducting = std::max(highestConducting, -m.highLevel / supply);
+            if (run.ratio > 0) {
+                const bool smallC =
+                    check.c.value.ToDouble() < 20 * JunctionCapacitanceOf(check.transistor);
+                (smallC ? advisedSmallC : advised).Add(run.ratio);
             }
-        } else {
-            ++notSimulatedGeneric;
         }
+
+        SimulationChoice fastChoice;
+        fastChoice.transistor = FastModel(check);
+        const PipelineRun fastRun = RunPipeline(check, fastChoice);
+        PrintRun(*d, "fast", fastRun);
+        ++fastStatus[Status(fastRun)];
+        if (fastRun.ratio > 0)
+            fast.Add(fastRun.ratio);
         std::fflush(stdout);
     }
-    std::printf("\nsimulated ÷ predicted output frequency\n");
-    formulaFast.Print("fast transistor, formula");
-    modelFast.Print("fast transistor, model");
-    formulaGeneric.Print("generic at advised fT, formula");
-    modelGeneric.Print("generic at advised fT, model");
-    modelGenericSmallC.Print("generic, C < 20 (CJE+CJC), model");
-    std::printf("not simulated: fast %d, generic %d\n", notSimulatedFast, notSimulatedGeneric);
+    std::printf("\n%d designs checked, %d refused\n", checked, refused);
+    std::printf("simulated ÷ predicted output frequency, the check's pipeline\n");
+    advised.Print("advised fT, C >= 20 (CJE+CJC)");
+    advisedSmallC.Print("advised fT, C < 20 (CJE+CJC)");
+    fast.Print("capacitance-free fast transistor");
+    const auto counts = [](const char* label, const std::map<std::string, int>& m) {
+        std::printf("%s:", label);
+        for (const auto& [status, n] : m)
+            std::printf(" %s %d", status.c_str(), n);
+        std::printf("\n");
+    };
+    counts("advised fT, simulation status", advisedStatus);
+    counts("fast, simulation status", fastStatus);
+    counts("predicted not oscillating, advised simulation status", predictedNot);
+    swingShare.Print("measured swing / Uип");
+    std::printf(
+        "measured runs: the cut-off level reaches at least %.3f Uип, the conducting level "
+        "at most %.3f Uип from the emitter\n",
+        lowestReach, highestConducting);
+    std::printf("saturated to the end at the nominal parts: %d, at every corner: %d of %d\n",
+                saturated, saturatedEverywhere, checked);
+    std::printf("saturation_lost warns on %d; the former rule at margin 1 warned on %d\n", warned,
+                formerlyWarned);
+    return 0;
+}
+
+// The needed cut-off frequency against the advised one: simulated ÷ simulated, by gain.
+int Needed(int count, unsigned seed) {
+    std::mt19937_64 random(seed);
+    struct Bin {
+        double upTo;
+        Stats ratios;
+        int notOscillating = 0;
+    };
+    std::vector<Bin> bins = {{5, {}}, {10, {}}, {15, {}}, {30, {}}, {100, {}}, {1001, {}}};
+    for (int i = 0; i < count; ++i) {
+        const std::array<std::string, 4> texts = SampledTexts(random);
+        const auto d = MakeDesign(texts);
+        if (!d)
+            continue;
+        const PipelineRun advised = RunPipeline(d->check, {});
+        SimulationChoice choice;
+        choice.neededCutoff = true;
+        const PipelineRun needed = RunPipeline(d->check, choice);
+        PrintRun(*d, "advised", advised);
+        PrintRun(*d, "needed", needed);
+        if (!advised.measured)
+            continue;
+        Bin& bin = *std::find_if(bins.begin(), bins.end(),
+                                 [&](const Bin& b) { return d->check.inputs.Gain <= b.upTo; });
+        if (needed.measured)
+            bin.ratios.Add(needed.simulation.result.measurements->frequency /
+                           advised.simulation.result.measurements->frequency);
+        else
+            ++bin.notOscillating;
+        std::fflush(stdout);
+    }
+    std::printf("\nsimulated at the needed fT ÷ simulated at the advised fT\n");
+    double from = 2;
+    for (const Bin& bin : bins) {
+        char label[64];
+        std::snprintf(label, sizeof label, "h21e %g..%g", from, std::min(bin.upTo, 1000.0));
+        bin.ratios.Print(label);
+        std::printf("%-34s not oscillating or not switching: %d\n", "", bin.notOscillating);
+        from = bin.upTo;
+    }
     return 0;
 }
 
@@ -452,8 +578,8 @@ int Corners(int count, unsigned seed) {
     return 0;
 }
 
-// Parts drawn uniformly within their tolerances, each set simulated: how many runs land inside
-// the predicted range, the model's and the present formula's.
+// Parts drawn uniformly within their tolerances, each set simulated with the check's own
+// transistor: how many runs land inside the check's range.
 int MonteCarlo(int runs, int only) {
     std::vector<std::array<std::string, 4>> designs = {{"40", "15", "4.5", "0.002"},
                                                        {"25", "8", "7", "10"},
@@ -465,47 +591,45 @@ int MonteCarlo(int runs, int only) {
     std::mt19937_64 random(7);
     for (const auto& texts : designs) {
         const auto d = MakeDesign(texts);
-        const Transistor t = Generic(d->check.inputs.Gain, AdvisedCutoffHz(d->check));
-        const AstableParts nominal = PartsOf(d->check);
-        const ToleranceCorners range = OperateOverTolerances(t.parameters, nominal, 0.05, 0.10);
-        const double oldMin = d->check.tolerance.outputHzMin;
-        const double oldMax = d->check.tolerance.outputHzMax;
-        std::uniform_real_distribution<double> r(0.95, 1.05), c(0.90, 1.10);
-        int inside = 0, insideOld = 0, simulated = 0;
+        const DesignCheck& check = d->check;
+        const Transistor t = Checked(check.transistor);
+        const AstableParts nominal = PartsOf(check);
+        const double lowHz = check.tolerance.outputHzMin;
+        const double highHz = check.tolerance.outputHzMax;
+        const double r = check.options.resistorTolerancePercent / 100.0;
+        const double c = check.options.capacitorTolerancePercent / 100.0;
+        std::uniform_real_distribution<double> rDraw(1 - r, 1 + r), cDraw(1 - c, 1 + c);
+        int inside = 0, simulated = 0;
         double lowest = HUGE_VAL, highest = 0;
         Stats ratio;
         for (int i = 0; i < runs; ++i) {
             AstableParts p = nominal;
-            p.r1Ohm *= r(random);
-            p.r2Ohm *= r(random);
-            p.r3Ohm *= r(random);
-            p.r4Ohm *= r(random);
-            p.c1Farad *= c(random);
-            p.c2Farad *= c(random);
-            const auto m = Simulate(p, t, range.nominal.periodS);
-            if (!m)
+            p.r1Ohm *= rDraw(random);
+            p.r2Ohm *= rDraw(random);
+            p.r3Ohm *= rDraw(random);
+            p.r4Ohm *= rDraw(random);
+            p.c1Farad *= cDraw(random);
+            p.c2Farad *= cDraw(random);
+            std::string why;
+            const auto m = Simulate(p, t, check.nominal.periodS, &why);
+            if (!m) {
+                std::printf("  not simulated: %s\n", why.c_str());
                 continue;
+            }
             ++simulated;
             lowest = std::min(lowest, m->frequency);
             highest = std::max(highest, m->frequency);
-            inside += m->frequency >= range.outputHzMin && m->frequency <= range.outputHzMax;
-            insideOld += m->frequency >= oldMin && m->frequency <= oldMax;
+            inside += m->frequency >= lowHz && m->frequency <= highHz;
             const AstableOperation op = OperateAstable(t.parameters, p);
-            if (op.verdict != AstableVerdict::Oscillates)
-                std::printf(
-                    "  no prediction (verdict %d) for U %.17g R1 %.17g R2 %.17g R3 %.17g R4 %.17g "
-                    "C1 "
-                    "%.17g C2 %.17g gain %.17g cutoff %.17g\n",
-                    static_cast<int>(op.verdict), p.supplyV, p.r1Ohm, p.r2Ohm, p.r3Ohm, p.r4Ohm,
-                    p.c1Farad, p.c2Farad, t.gain, t.cutoffHz);
-            ratio.Add(m->frequency / op.outputHz);
+            if (Oscillates(op))
+                ratio.Add(m->frequency / op.outputHz);
         }
         std::printf(
-            "%s %s %s %s: %d runs, simulated %.5g..%.5g Hz; model range %.5g..%.5g Hz holds %d "
-            "(%.1f %%), formula range %.5g..%.5g Hz holds %d (%.1f %%)\n",
-            texts[0].c_str(), texts[1].c_str(), texts[2].c_str(), texts[3].c_str(), simulated,
-            lowest, highest, range.outputHzMin, range.outputHzMax, inside,
-            100.0 * inside / simulated, oldMin, oldMax, insideOld, 100.0 * insideOld / simulated);
+            "%s %s %s %s (R1 %.4g R2 %.4g C %.4g, fT %.4g Hz): %d runs, simulated %.5g..%.5g Hz; "
+            "the check's range %.5g..%.5g Hz holds %d (%.1f %%)\n",
+            texts[0].c_str(), texts[1].c_str(), texts[2].c_str(), texts[3].c_str(), nominal.r1Ohm,
+            nominal.r2Ohm, nominal.c1Farad, check.transistor.cutoffHz, simulated, lowest, highest,
+            lowHz, highHz, inside, 100.0 * inside / simulated);
         ratio.Print("  each run: simulated / model");
         std::fflush(stdout);
     }
@@ -522,37 +646,27 @@ int Margin() {
             CheckOptions options;
             options.saturationMargin = margin;
             const auto d = MakeDesign(texts, options);
-            const Transistor t = Generic(d->check.inputs.Gain, AdvisedCutoffHz(d->check));
-            const AstableParts parts = PartsOf(d->check);
-            const ToleranceCorners range = OperateOverTolerances(t.parameters, parts, 0.05, 0.10);
-            const AstableOperation& op = range.nominal;
-            // The capacitance the model would choose for the intended output, f/2.
-            const double intendedHz = d->check.enteredHz / 2;
-            const double cIdeal = parts.c1Farad * op.outputHz / intendedHz;
-            const double cChosen =
-                NearestByRatio(TableOf(Series::E12), mpq_class(cIdeal)).ToDouble();
-            AstableParts chosen = parts;
-            chosen.c1Farad = chosen.c2Farad = cChosen;
-            const AstableOperation opChosen = OperateAstable(t.parameters, chosen);
-            const auto m = Simulate(parts, t, op.periodS);
-            const auto mChosen = Simulate(chosen, t, opChosen.periodS);
+            const DesignCheck& check = d->check;
+            const PipelineRun run = RunPipeline(check, {});
             std::printf(
-                "%s %s %s %s margin %.2f: R1 %.4g R2 %.4g C %.4g  k %.3f  saturated at every "
-                "corner %s (least overdrive %.3f, saturated share %.2f); old warning %s\n",
+                "%s %s %s %s margin %.2f: R1 %.4g R2 %.4g C %.4g  k %.3f  saturated nominal %s, "
+                "at every corner %s (least overdrive %.3f, least saturated share %.2f); "
+                "saturation_lost %s",
                 texts[0].c_str(), texts[1].c_str(), texts[2].c_str(), texts[3].c_str(), margin,
-                parts.r1Ohm, parts.r2Ohm, parts.c1Farad,
-                d->check.inputs.Gain * parts.r1Ohm / parts.r2Ohm,
-                range.saturatedEverywhere ? "yes" : "no", range.overdriveMin,
-                range.saturatedShareMin,
-                d->check.tolerance.saturationRatioMin < 1 ? "fires" : "silent");
-            if (m && mChosen)
-                std::printf(
-                    "    simulated %.5g Hz: /formula %.4f /model %.4f /intended %.4f;  C by the "
-                    "model %.4g: simulated %.5g Hz, /model %.4f /intended %.4f\n",
-                    m->frequency, m->frequency / d->check.nominal.outputHz,
-                    m->frequency / op.outputHz, m->frequency / intendedHz, cChosen,
-                    mChosen->frequency, mChosen->frequency / opChosen.outputHz,
-                    mChosen->frequency / intendedHz);
+                check.r1.value.ToDouble(), check.r2.value.ToDouble(), check.c.value.ToDouble(),
+                check.saturationRatio, check.nominal.saturated ? "yes" : "no",
+                check.tolerance.saturatedEverywhere ? "yes" : "no", check.tolerance.overdriveMin,
+                check.tolerance.saturatedShareMin,
+                std::any_of(check.warnings.begin(), check.warnings.end(),
+                            [](const Warning& w) { return w.code == "saturation_lost"; })
+                    ? "fires"
+                    : "silent");
+            if (run.measured) {
+                const double hz = run.simulation.result.measurements->frequency;
+                std::printf("; simulated %.5g Hz: /predicted %.4f /intended (f/2) %.4f", hz,
+                            run.ratio, hz / (check.enteredHz / 2));
+            }
+            std::printf("\n");
             std::fflush(stdout);
         }
     }
@@ -616,7 +730,8 @@ int main(int argc, char** argv) {
     ngspice = *found;
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
-        std::cerr << "usage: prediction_study designs|examples|one|montecarlo|margin|ft ...\n";
+        std::cerr
+            << "usage: prediction_study designs|examples|one|montecarlo|margin|needed|ft ...\n";
         return 2;
     }
     if (args[0] == "examples")
@@ -648,6 +763,9 @@ int main(int argc, char** argv) {
                           args.size() > 2 ? std::stoi(args[2]) : -1);
     if (args[0] == "margin")
         return Margin();
+    if (args[0] == "needed")
+        return Needed(args.size() > 1 ? std::stoi(args[1]) : 150,
+                      args.size() > 2 ? static_cast<unsigned>(std::stoul(args[2])) : 2026);
     if (args[0] == "ft")
         return Cutoff();
     if ((args[0] == "transit" || args[0] == "transit-generic") && args.size() >= 5)

@@ -9,7 +9,7 @@
 //                        [--csv FILE] H21E IC_MA UOUT_V F_KHZ
 // The inputs take a full stop as the decimal separator. The circuit has the check's standard
 // parts (E24 resistors, E12 capacitors), or with --ideal the design's own values. --ft sets the
-// transistors' cut-off frequency (default: the one the design needs), --ft-times multiplies the
+// transistors' cut-off frequency (default: the one the check advises), --ft-times multiplies the
 // needed one; --csv writes every point of the waveform.
 
 #include <chrono>

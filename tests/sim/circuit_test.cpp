@@ -124,6 +124,34 @@ TEST(Netlist, WritesTheUsersModelFromItsNumbers) {
     EXPECT_NE(slow.find("* TF поднято до 0.0002 с"), std::string::npos);
 }
 
+// The generic transistor made to reach its cut-off frequency at the circuit's current: the
+// netlist says whether its junction capacitances were kept or scaled, and writes them so.
+TEST(Netlist, SaysHowTheGenericTransistorReachesItsCutoffFrequency) {
+    CircuitValues values = MidDesign();
+    values.cutoffFrequency = 525000;
+    values.cutoffCurrent = 0.005625;
+    values.transitTime = 3.02867139e-07;
+    const std::string kept = BuildNetlist(values, Plan(values));
+    EXPECT_NE(kept.find("* Граничная частота fгр = 525000 Гц при токе коллектора 0.005625 А"),
+              std::string::npos)
+        << kept;
+    EXPECT_NE(kept.find("(CJE 4.5 пФ, CJC 3.5 пФ) сохранены"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("+ (IS=1e-14 BF=25 CJE=4.5e-12 CJC=3.5e-12 TF=3.02867139e-07)\n"),
+              std::string::npos)
+        << kept;
+
+    values.capacitanceScale = 0.25;
+    const std::string scaled = BuildNetlist(values, Plan(values));
+    EXPECT_NE(scaled.find("(CJE 4.5 пФ, CJC 3.5 пФ) уменьшены в 4 раза"), std::string::npos)
+        << scaled;
+    EXPECT_NE(scaled.find("CJE=1.125e-12 CJC=8.75e-13 TF=3.02867139e-07)\n"), std::string::npos)
+        << scaled;
+    EXPECT_EQ(JunctionCapacitance(values), 2e-12);
+    // The model the check names is the very one the netlist writes.
+    EXPECT_EQ(ModelStatement(GenericTransistorModel(25, 0.25, 3.02867139e-07)),
+              ".model QPNP PNP(IS=1e-14 BF=25 CJE=1.125e-12 CJC=8.75e-13 TF=3.02867139e-07)");
+}
+
 TEST(Netlist, BreaksLongParameterListsIntoContinuationLines) {
     CircuitValues values = MidDesign();
     std::string text = ".model LONG PNP(";

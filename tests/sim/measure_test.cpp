@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace quellarin::sim {
 namespace {
@@ -162,6 +164,40 @@ TEST(Measuring, TooFewPeriodsAreNotMeasured) {
     EXPECT_EQ(std::get<std::string>(measured),
               "За время моделирования (5 с) выход включился только 5 раз, а для измерения нужно "
               "6: схема генерирует намного медленнее ожидаемого или колебания затухают.");
+}
+
+// A multivibrator drives each base in turn past its emitter and its output between both levels,
+// near the emitters and near −Uип; an oscillation that does neither is no measurement of it.
+TEST(Measuring, AnOscillationThatDoesNotSwitchIsNoMeasurement) {
+    struct Case {
+        const char* name;
+        double lowLevel, highLevel, maxBaseVoltage;
+        const char* why;  // nullptr: it switches
+    };
+    const Case cases[] = {
+        {"switching", -8.99, -0.05, 8.3, nullptr},
+        // At h21э = 2 the cut-off collector recovers only two thirds of the way.
+        {"slow recovery", -5.9, -0.05, 4.9, nullptr},
+        {"no transistor cut off", -8.99, -0.05, -0.597, "ни один транзистор не закрывается"},
+        {"wobbling in the middle", -5.5, -3.5, 0.3, "не доходя до уровней переключения"},
+        {"no recovery", -0.87, -0.05, 0.3, "не доходя до уровней переключения"},
+    };
+    for (const Case& c : cases) {
+        OutputMeasurements m{};
+        m.frequency = 7.71;
+        m.lowLevel = c.lowLevel;
+        m.highLevel = c.highLevel;
+        m.maxBaseVoltage = c.maxBaseVoltage;
+        const std::optional<std::string> why = NotSwitching(m, 9, ",");
+        if (c.why == nullptr) {
+            EXPECT_FALSE(why) << c.name << ": " << *why;
+            continue;
+        }
+        ASSERT_TRUE(why) << c.name;
+        EXPECT_TRUE(why->starts_with("Выход колеблется с частотой 7,71 Гц")) << *why;
+        EXPECT_NE(why->find(c.why), std::string::npos) << *why;
+        EXPECT_NE(why->find("схема не генерирует импульсы"), std::string::npos) << *why;
+    }
 }
 
 }  // namespace

@@ -179,8 +179,8 @@ class Example : public ::testing::TestWithParam<ExampleCase> {};
 // sag on to the other base, which reaches its threshold sooner. So the circuit runs faster than
 // the formula: 10–30 % with fast transistors (the design check's own runs with standard parts
 // found 9–28 %), never slower. With the cut-off frequency the design asks for, slow edges and a
-// smaller base swing move it further (the low example's 10.5 Hz transistors leave the bases
-// below 0 V and double the frequency), but still never below the formula.
+// smaller base swing move it further, but still never below the formula. The low example's
+// transistors get ten times its needed 10.5 Hz: at 10.5 Hz they do not switch at all (below).
 TEST_P(Example, RunsWhereThePhysicsSays) {
     const ExampleCase& c = GetParam();
     const SimulationResult result = RunNgspice(c.circuit);
@@ -230,7 +230,7 @@ TEST_P(Example, FastTransistorsDriveTheBaseNearTheSupply) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, Example,
-    ::testing::Values(ExampleCase{"Low", Design("40", "15", "4.5", "0.002"), 1.0, 2.5},
+    ::testing::Values(ExampleCase{"Low", Design("40", "15", "4.5", "0.002", 10), 1.0, 2.5},
                       ExampleCase{"Mid", MidDesign(), 1.0, 2.5},
                       ExampleCase{"High", Design("10", "1.2", "1.5", "490"), 1.0, 2.5}));
 
@@ -307,6 +307,18 @@ TEST(RealNgspice, ACircuitThatDoesNotOscillateSaysWhy) {
               std::string::npos)
         << result.message;
     EXPECT_FALSE(result.waveform.time.empty());
+}
+
+// The low example with transistors at its needed 10.5 Hz: the collectors wobble at about 2 Hz
+// while both transistors conduct all along, their bases never above the emitters. That is no
+// multivibrator's period, and the result says so instead of measuring it.
+TEST(RealNgspice, ACircuitThatDoesNotSwitchIsNotMeasured) {
+    const SimulationResult result = RunNgspice(Design("40", "15", "4.5", "0.002"));
+    ASSERT_EQ(result.status, SimulationStatus::NotSwitching) << result.message;
+    EXPECT_FALSE(result.measurements);
+    EXPECT_NE(result.message.find("ни один транзистор не закрывается"), std::string::npos)
+        << result.message;
+    EXPECT_FALSE(result.chart.time.empty());
 }
 
 // Each half-period is its own base's recharge: VT2 conducts (the output near 0 V) while VT1's

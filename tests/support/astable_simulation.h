@@ -5,8 +5,7 @@
 
 // The astable in ngspice with parts that may differ between its two sides, for the tests and the
 // measurements of the switch-level prediction. The netlist is the simulation's own
-// (sim::BuildNetlist) with R3, R4 and C2 rewritten, and a charge tolerance fine enough for
-// picofarad capacitors.
+// (sim::BuildNetlist) with R3, R4 and C2 rewritten.
 
 #include "check/switching_model.h"
 #include "sim/circuit.h"
@@ -25,6 +24,8 @@ struct AstableTransistor {
     double gain;
     double cutoffHz;  // of the netlist's generic transistor, when there is no model
     std::optional<sim::TransistorModel> model;
+    sim::ProtectionDiode diode = sim::ProtectionDiode::None;
+    sim::DiodeModel diodeModel{};
 };
 
 // A transistor without junction capacitances and with a transit time of a millionth of the
@@ -57,17 +58,13 @@ inline std::variant<sim::OutputMeasurements, std::string> SimulateAstable(
     values.gain = transistor.gain;
     values.cutoffFrequency = transistor.cutoffHz;
     values.transistor = transistor.model;
+    values.diode = transistor.diode;
+    values.diodeModel = transistor.diodeModel;
     values.expectedPeriod = expectedPeriodS;
     auto planned = sim::PlanSimulation(values, ".");
     if (auto* message = std::get_if<std::string>(&planned))
         return *message;
     std::string netlist = sim::BuildNetlist(values, std::get<sim::SimulationPlan>(planned));
-    // ngspice's default CHGTOL (1e-14 C) is a hundredth of the charge a 1 pF capacitor moves at
-    // 1 V: its step control let small-capacitor designs drift into wrong states (a 1.2 pF design
-    // ran at half its frequency). A charge tolerance as fine as ABSTOL cures it.
-    const std::string options = ".options method=gear";
-    if (const std::size_t at = netlist.find(options); at != std::string::npos)
-        netlist.insert(at + options.size(), " chgtol=1e-20");
     netlist = ReplaceValue(netlist, "R4", parts.r4Ohm);
     netlist = ReplaceValue(netlist, "R3", parts.r3Ohm);
     netlist = ReplaceValue(netlist, "C2", parts.c2Farad);
