@@ -42,7 +42,7 @@ const ListedPart kListed[] = {
     {"BC857B", PartKind::PnpTransistor,
      "p-n-p транзистор, Siemens, серия BC856–BC860, корпус SOT-23", "BC857B", 5},
     {"BC807-25", PartKind::PnpTransistor,
-     "p-n-p транзистор, Siemens, серия BC807, BC808, корпус SOT-23", "BC807_25", 5},
+     "p-n-p транзистор, Siemens, серия BC807, BC808, корпус SOT-23", "BC807-25", 5},
     {"BC327", PartKind::PnpTransistor,
      "p-n-p транзистор, Philips, серия BC327, BC328, корпус TO-92", "BC327", 5},
     {"2N3906", PartKind::PnpTransistor, "p-n-p транзистор, Siemens, серия 2N3906, корпус TO-92",
