@@ -61,4 +61,28 @@ std::string TickLabel(double value, int decimals, std::string_view separator) {
     return (value < 0 && !zero ? std::string(kMinusSign) : "") + WithSeparator(digits, separator);
 }
 
+UnitPrefix ChooseAxisUnit(Unit unit, double low, double high) {
+    const std::span<const UnitPrefix> units = AxisPrefixesOf(unit);
+    const double span = high - low;
+    const double largest = std::max(std::fabs(low), std::fabs(high));
+    std::size_t chosen = 0;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (span / units[i].scale >= 1 - 1e-9)
+            chosen = i;
+    }
+    constexpr double kMostWholeDigits = 1e4;
+    while (chosen + 1 < units.size() && largest / units[chosen].scale >= kMostWholeDigits)
+        ++chosen;
+    return units[chosen];
+}
+
+AxisScale ScaleAxis(Unit unit, double low, double high, int mostTicks) {
+    const UnitPrefix prefix = ChooseAxisUnit(unit, low, high);
+    return {prefix, RoundTicks(low / prefix.scale, high / prefix.scale, mostTicks)};
+}
+
+std::string AxisValueText(double value, const AxisScale& scale, std::string_view separator) {
+    return TickLabel(value / scale.unit.scale, scale.ticks.decimals + 2, separator);
+}
+
 }  // namespace quellarin

@@ -86,6 +86,15 @@ CheckSimulation PrepareSimulation(const DesignCheck& check, const SimulationChoi
     return simulation;
 }
 
+std::string PreparedNetlist(const CheckSimulation& simulation) {
+    if (!simulation.refusal.empty())
+        return {};
+    const auto plan = sim::PlanSimulation(simulation.circuit, ".");
+    if (const auto* planned = std::get_if<sim::SimulationPlan>(&plan))
+        return sim::BuildNetlist(simulation.circuit, *planned);
+    return {};
+}
+
 void RunCheckSimulation(CheckSimulation& simulation, const std::optional<std::string>& ngspice,
                         const sim::RunLimits& limits, std::string_view separator,
                         const std::atomic<bool>* cancel,

@@ -7,6 +7,7 @@
 //
 //   DesignCheck + SimulationChoice --PrepareSimulation--> CheckSimulation (the circuit to run
 //       and the check's formula for that very circuit)
+//   CheckSimulation --PreparedNetlist--> the netlist, without running it
 //   CheckSimulation --RunCheckSimulation (blocks: ngspice)--> its sim::SimulationResult
 //
 // How the two read side by side is simulation_text's.
@@ -68,6 +69,11 @@ double NeededCutoffHz(const DesignCheck& check);
 
 // The circuit, its prediction and the plan's period; no result yet.
 CheckSimulation PrepareSimulation(const DesignCheck& check, const SimulationChoice& choice);
+
+// The netlist that a run of the prepared circuit gives ngspice, for a simulator of the user's own:
+// there before any run and without ngspice. Empty when the circuit cannot be simulated (the
+// prepared refusal, or one of PlanSimulation's).
+std::string PreparedNetlist(const CheckSimulation& simulation);
 
 // Runs ngspice (`ngspice`, or a missing one: nothing) and keeps the result in `simulation`; a
 // prepared refusal becomes a refused result without a run.

@@ -173,6 +173,16 @@ std::string DescribeSimulatedCircuit(const DesignCheck& check, const CheckSimula
     return text + ".";
 }
 
+std::string SimulationCaption(const DesignCheck& check, const CheckSimulation& simulation,
+                              std::string_view separator) {
+    const DesignInputs& inputs = check.inputs;
+    return "Мультивибратор: h21э = " + FormatShortest(inputs.Gain, separator) +
+           ", Iк = " + FormatShortest(inputs.CollectorCurrent, separator) +
+           " мА, Uвых = " + FormatShortest(inputs.OutputVoltage, separator) +
+           " В, f = " + FormatShortest(inputs.PulseFrequency, separator) + " кГц. " +
+           DescribeSimulatedCircuit(check, simulation, separator);
+}
+
 std::string DescribeSimulationOutcome(const CheckSimulation& simulation,
                                       std::string_view separator) {
     const sim::SimulationResult& result = simulation.result;

@@ -8,6 +8,7 @@
 // text that Copy puts on the clipboard.
 //
 //   CheckSimulation --ComparisonRows--> "4,66 кГц" / "6,93 кГц (+48,8 %)"
+//   DesignCheck + CheckSimulation --SimulationCaption--> the design under a saved chart
 //   DesignCheck + CheckSimulation --SimulationText--> the simulation as plain text
 
 #include "check/check_simulation.h"
@@ -23,6 +24,11 @@ namespace quellarin {
 // p-n-p транзистор, h21э = 25, граничная частота 52,5 кГц (нужная по расчёту)."
 std::string DescribeSimulatedCircuit(const DesignCheck& check, const CheckSimulation& simulation,
                                      std::string_view separator);
+
+// The design a saved chart shows, for its caption: the four inputs, then what was simulated.
+// "Мультивибратор: h21э = 25, Iк = 8 мА, Uвых = 7 В, f = 10 кГц. Стандартные номиналы: …"
+std::string SimulationCaption(const DesignCheck& check, const CheckSimulation& simulation,
+                              std::string_view separator);
 
 // How the run ended, for the status line: "Измерено 19 периодов; ngspice работал 0,03 с." or
 // the simulation's message.

@@ -161,10 +161,12 @@ CheckWindow::CheckWindow(CheckHost& host, QWidget* parent) : QMainWindow(parent)
     tabs_->addTab(scroll, QStringLiteral("Проверка"));
     // The other tabs scroll too, so that no page holds the window wider or taller than a small
     // screen (1280 × 1024 at twice the scale is 640 × 512 points).
+    // The areas take no keyboard focus, where each would be a Tab stop that shows nothing.
     const auto scrolled = [](QWidget* page) {
         auto* area = new QScrollArea;
         area->setWidgetResizable(true);
         area->setFrameShape(QFrame::NoFrame);
+        area->setFocusPolicy(Qt::NoFocus);
         area->setWidget(page);
         return area;
     };
@@ -173,7 +175,7 @@ CheckWindow::CheckWindow(CheckHost& host, QWidget* parent) : QMainWindow(parent)
     tabs_->addTab(scrolled(monteCarlo_), QStringLiteral("Разброс (Монте-Карло)"));
     setCentralWidget(tabs_);
     BuildMenus();
-    connect(simulation_, &SimulationPanel::Started, this, &CheckWindow::ShowSimulationTab);
+    connect(simulation_, &SimulationPanel::Requested, this, &CheckWindow::ShowSimulationTab);
     connect(monteCarlo_, &MonteCarloPanel::Started, this, [this] { tabs_->setCurrentIndex(2); });
     connect(simulation_, &SimulationPanel::ResultsChanged, this,
             [this] { copyAction_->setEnabled(!checkText_.isEmpty()); });

@@ -5,7 +5,6 @@
 
 #include "chart/chart_axes.h"
 #include "chart/histogram.h"
-#include "check_app/waveform_chart.h"
 #include "text/quantity_format.h"
 
 #include <QAreaSeries>
@@ -19,6 +18,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 
 namespace quellarin {
 namespace {
@@ -34,6 +34,15 @@ QColor Blend(const QColor& from, const QColor& to, double share) {
     const auto mix = [share](float a, float b) { return a + (b - a) * static_cast<float>(share); };
     return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
                             mix(from.blueF(), to.blueF()));
+}
+
+// The bars', the nominal value's and the predicted range's colours for a background: blue,
+// vermilion and green, deep on a light page and pale on a dark one; each stands out from its
+// background by 5:1 or more, from white and from the dark theme's base alike.
+std::array<QColor, 3> HistogramColours(const QColor& background) {
+    if (background.lightness() >= 128)
+        return {QColor(0x15, 0x65, 0xc0), QColor(0xc6, 0x28, 0x28), QColor(0x2e, 0x7d, 0x32)};
+    return {QColor(0x64, 0xb5, 0xf6), QColor(0xff, 0x8a, 0x80), QColor(0x81, 0xc7, 0x84)};
 }
 
 QCategoryAxis* TickAxis(double low, double high, int mostTicks, const QString& title,
@@ -101,7 +110,7 @@ QChart* BuildChart(const std::optional<MonteCarloStatistics>& statistics, const 
     const AxisTicks countTicks = RoundTicks(0, static_cast<double>(most), kCountTicks);
     const double top = WidenToInterval(0, static_cast<double>(most), countTicks.interval).high;
 
-    const std::array<QColor, 3> colours = TraceColours(background);
+    const std::array<QColor, 3> colours = HistogramColours(background);
     std::vector<QAbstractSeries*> series;
 
     // The predicted range behind everything, a pale band of the third colour.
@@ -109,6 +118,7 @@ QChart* BuildChart(const std::optional<MonteCarloStatistics>& statistics, const 
     bandTop->append(x(s.predicted.minHz), top);
     bandTop->append(x(s.predicted.maxHz), top);
     auto* band = new QAreaSeries(bandTop);
+    bandTop->setParent(band);  // an area series does not own the line it fills under
     band->setName(QStringLiteral("Диапазон по прогнозу проверки"));
     QColor bandColour = Blend(background, colours[2], 0.35);
     band->setBrush(bandColour);
@@ -127,6 +137,7 @@ QChart* BuildChart(const std::optional<MonteCarloStatistics>& statistics, const 
         outline->append(to, 0);
     }
     auto* bars = new QAreaSeries(outline);
+    outline->setParent(bars);
     bars->setName(QStringLiteral("Прогоны ngspice"));
     bars->setBrush(Blend(background, colours[0], 0.75));
     bars->setPen(QPen(colours[0], 1));

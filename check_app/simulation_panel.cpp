@@ -6,7 +6,7 @@
 #include "check_app/check_host.h"
 #include "check_app/field_edges.h"
 #include "check_app/value_labels.h"
-#include "check_app/waveform_chart.h"
+#include "check_app/waveform_view.h"
 #include "posix/file_writer.h"
 #include "sim/model_file.h"
 #include "sim/waveform.h"
@@ -34,7 +34,10 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quellarin {
 namespace {
@@ -67,8 +70,9 @@ SimulationPanel::SimulationPanel(CheckHost& host, QWidget* parent)
     setObjectName(QStringLiteral("simulationPanel"));
     BuildActions();
 
-    // What to simulate and the commands across the top; below, the values beside the chart, each
-    // as wide as the user drags the splitter.
+    // What to simulate, the commands and the values in a column on the left; the waveforms, what
+    // a designer reads off, take the whole height beside them, as wide as the user drags the
+    // splitter.
     auto* commands = new QHBoxLayout;
     simulateButton_ = new QPushButton(QStringLiteral("Мо&делировать"));
     simulateButton_->setObjectName(QStringLiteral("simulateButton"));
@@ -94,26 +98,44 @@ SimulationPanel::SimulationPanel(CheckHost& host, QWidget* parent)
     commands->addWidget(simulateButton_);
     commands->addWidget(cancelButton_);
     commands->addWidget(saveButton_);
-    commands->addWidget(progress_, 1);
-    commands->addWidget(elapsed_);
+    commands->addStretch();
+    auto* running = new QHBoxLayout;
+    running->addWidget(progress_, 1);
+    running->addWidget(elapsed_);
 
+    // The values scroll when the tab is short; the area itself takes no keyboard focus, where it
+    // would be a Tab stop that shows nothing.
     auto* results = new QScrollArea;
+    results->setObjectName(QStringLiteral("simulationResults"));
     results->setWidgetResizable(true);
     results->setFrameShape(QFrame::NoFrame);
+    results->setFocusPolicy(Qt::NoFocus);
     results->setWidget(BuildResults());
-    chart_ = new WaveformChart;
-    auto* splitter = new QSplitter(Qt::Horizontal);
-    splitter->setObjectName(QStringLiteral("simulationSplitter"));
-    splitter->setChildrenCollapsible(false);
-    splitter->addWidget(results);
-    splitter->addWidget(chart_);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 1);
+    // Never narrower than its values need: no sideways scrolling, the chart takes the rest.
+    results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    results->setMinimumWidth(results->widget()->minimumSizeHint().width() +
+                             style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    auto* controls = new QWidget;
+    controls->setObjectName(QStringLiteral("simulationControls"));
+    auto* column = new QVBoxLayout(controls);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(BuildChoice());
+    column->addLayout(commands);
+    column->addLayout(running);
+    column->addWidget(results, 1);
+
+    view_ = new WaveformView;
+    splitter_ = new QSplitter(Qt::Horizontal);
+    splitter_->setObjectName(QStringLiteral("simulationSplitter"));
+    splitter_->setChildrenCollapsible(false);
+    splitter_->addWidget(controls);
+    splitter_->addWidget(view_);
+    // The chart takes what the column leaves.
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(BuildChoice());
-    layout->addLayout(commands);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(splitter_, 1);
 
     ticker_.setInterval(kTickInterval);
     connect(&ticker_, &QTimer::timeout, this, &SimulationPanel::Tick);
@@ -123,6 +145,17 @@ SimulationPanel::SimulationPanel(CheckHost& host, QWidget* parent)
 }
 
 SimulationPanel::~SimulationPanel() = default;
+
+void SimulationPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The first time the tab has its width: the column as narrow as its content allows, the
+    // chart the rest.
+    if (!sized_ && splitter_->width() > 0) {
+        sized_ = true;
+        const int column = splitter_->widget(0)->minimumSizeHint().width();
+        splitter_->setSizes({column, std::max(1, splitter_->width() - column)});
+    }
+}
 
 void SimulationPanel::BuildActions() {
     struct Command {
@@ -143,17 +176,19 @@ void SimulationPanel::BuildActions() {
          QStringLiteral("Остановить идущее моделирование"), &SimulationPanel::Cancel,
          "cancelAction"},
         {netlistAction_, QStringLiteral("Сохранить &схему (.cir)…"), QKeySequence(),
-         QStringLiteral("Сохранить схему, которую моделировал ngspice, для своего симулятора"),
+         QStringLiteral("Сохранить схему для ngspice или своего симулятора: её можно сохранить "
+                        "и без моделирования"),
          &SimulationPanel::SaveNetlist, "saveNetlistAction"},
         {pngAction_, QStringLiteral("Сохранить &график (.png)…"), QKeySequence(),
-         QStringLiteral("Сохранить график рисунком PNG"), &SimulationPanel::SavePng,
-         "savePngAction"},
+         QStringLiteral("Сохранить график, как он показан, рисунком PNG с подписью схемы"),
+         &SimulationPanel::SavePng, "savePngAction"},
         {svgAction_, QStringLiteral("Сохранить график (.s&vg)…"), QKeySequence(),
-         QStringLiteral("Сохранить график векторным рисунком SVG"), &SimulationPanel::SaveSvg,
-         "saveSvgAction"},
+         QStringLiteral("Сохранить график, как он показан, векторным рисунком SVG с подписью "
+                        "схемы"),
+         &SimulationPanel::SaveSvg, "saveSvgAction"},
         {csvAction_, QStringLiteral("Сохранить &данные (.csv)…"), QKeySequence(),
-         QStringLiteral("Сохранить все точки напряжений таблицей CSV"), &SimulationPanel::SaveCsv,
-         "saveCsvAction"},
+         QStringLiteral("Сохранить все точки всех напряжений и токов таблицей CSV"),
+         &SimulationPanel::SaveCsv, "saveCsvAction"},
     };
     for (const Command& command : commands) {
         command.action = new QAction(command.caption, this);
@@ -170,7 +205,8 @@ QList<QAction*> SimulationPanel::Actions() const {
 
 QWidget* SimulationPanel::BuildChoice() {
     auto* box = new QGroupBox(QStringLiteral("Что моделировать"));
-    auto* columns = new QHBoxLayout(box);
+    // The generic transistor above the user's own, in the column beside the chart.
+    auto* columns = new QVBoxLayout(box);
     const int indent = fontMetrics().horizontalAdvance(QStringLiteral("MM"));
 
     // The parts and the generic transistor.
@@ -188,9 +224,12 @@ QWidget* SimulationPanel::BuildChoice() {
     cutoff_->setObjectName(QStringLiteral("cutoff"));
     cutoff_->setAccessibleName(Caption(kCutoffFrequencyCaption));
     cutoffCaption->setBuddy(cutoff_);
-    left->addWidget(cutoffCaption, 2, 0);
-    left->addWidget(cutoff_, 2, 1);
-    left->setRowStretch(3, 1);
+    // The field under its caption, wide enough for the needed frequency it offers.
+    left->addWidget(cutoffCaption, 2, 0, 1, 2);
+    auto* cutoffRow = new QHBoxLayout;
+    cutoffRow->addSpacing(indent);
+    cutoffRow->addWidget(cutoff_);
+    left->addLayout(cutoffRow, 3, 0, 1, 2);
     left->setColumnStretch(1, 1);
 
     // The user's own transistor.
@@ -229,8 +268,8 @@ QWidget* SimulationPanel::BuildChoice() {
     right->addLayout(modelCommands, 2, 1);
     right->setColumnStretch(1, 1);
 
-    columns->addLayout(left, 1);
-    columns->addLayout(right, 1);
+    columns->addLayout(left);
+    columns->addLayout(right);
 
     MarkFieldEdges({cutoff_, model_});
     connect(idealParts_, &QCheckBox::toggled, this, &SimulationPanel::ChoiceChanged);
@@ -369,7 +408,8 @@ void SimulationPanel::Reset() {
     ticker_.stop();
     hasResult_ = false;
     shown_.reset();
-    chart_->Show({}, separator_);
+    netlist_.clear();
+    view_->Show(nullptr, separator_);
     progress_->setRange(0, kProgressSteps);
     progress_->setValue(0);
     elapsed_->clear();
@@ -382,6 +422,7 @@ void SimulationPanel::Reset() {
         ShowStatus(FromUtf8(*message), true);
     } else {
         shown_ = PrepareSimulation(*check_, std::get<SimulationChoice>(choice));
+        netlist_ = PreparedNetlist(*shown_);
         circuit_->setText(FromUtf8(DescribeSimulatedCircuit(*check_, *shown_, separator_)));
         ShowStatus(shown_->refusal.empty() ? kReady : FromUtf8(shown_->refusal),
                    !shown_->refusal.empty());
@@ -399,6 +440,8 @@ void SimulationPanel::Simulate() {
         return;
     }
     Reset();
+    // Whatever comes of it, the progress or why nothing runs, shows in this tab.
+    Q_EMIT Requested();
     if (!shown_)
         return;  // Reset has shown why
     const std::optional<std::string> ngspice = host_.Ngspice();
@@ -423,7 +466,6 @@ void SimulationPanel::Start(CheckSimulation simulation, const std::string& ngspi
     ShowStatus(QStringLiteral("Идёт моделирование в ngspice…"), false);
     Tick();
     UpdateState();
-    Q_EMIT Started();
 }
 
 void SimulationPanel::Progressed(const sim::SimulationProgress& progress) {
@@ -476,7 +518,9 @@ void SimulationPanel::ShowResult() {
     const sim::SimulationResult& result = shown_->result;
     ShowStatus(FromUtf8(DescribeSimulationOutcome(*shown_, separator_)),
                result.status != sim::SimulationStatus::Measured);
-    chart_->Show(result.chart, separator_);
+    // The whole run from its start, also when it does not oscillate or was cut short.
+    if (result.waveform.size() >= 2)
+        view_->Show(std::make_shared<const sim::Waveform>(result.waveform), separator_);
 }
 
 void SimulationPanel::ShowStatus(const QString& text, bool problem) {
@@ -494,8 +538,9 @@ void SimulationPanel::UpdateState() {
     simulateButton_->setEnabled(simulateAction_->isEnabled());
     cancelAction_->setEnabled(runner_.IsRunning());
     cancelButton_->setEnabled(cancelAction_->isEnabled());
-    netlistAction_->setEnabled(result && !shown_->result.netlist.empty());
-    pngAction_->setEnabled(result && chart_->HasTraces());
+    // The netlist needs no run: it is there as soon as the circuit can be simulated.
+    netlistAction_->setEnabled(!netlist_.empty());
+    pngAction_->setEnabled(idle && view_->Chart().HasTraces());
     svgAction_->setEnabled(pngAction_->isEnabled());
     csvAction_->setEnabled(result && shown_->result.waveform.size() > 0);
     saveButton_->setEnabled(netlistAction_->isEnabled() || pngAction_->isEnabled() ||
@@ -540,14 +585,20 @@ void SimulationPanel::SaveNetlist() {
     if (!netlistAction_->isEnabled())
         return;
     Save(QStringLiteral("Сохранение схемы для ngspice"), QStringLiteral("multivibrator.cir"),
-         QStringLiteral("Схемы SPICE (*.cir)"), QByteArray::fromStdString(shown_->result.netlist));
+         QStringLiteral("Схемы SPICE (*.cir)"), QByteArray::fromStdString(netlist_));
+}
+
+QString SimulationPanel::ChartCaption() const {
+    if (!check_ || !shown_)
+        return {};
+    return FromUtf8(SimulationCaption(*check_, *shown_, separator_));
 }
 
 void SimulationPanel::SavePng() {
     if (!pngAction_->isEnabled())
         return;
     // Twice the logical size: sharp on a dense screen and in print.
-    const QImage image = chart_->RenderImage(WaveformChart::kSavedSize, 2);
+    const QImage image = view_->Chart().RenderImage(WaveformChart::kSavedSize, 2, ChartCaption());
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -561,7 +612,7 @@ void SimulationPanel::SaveSvg() {
         return;
     Save(QStringLiteral("Сохранение графика"), QStringLiteral("multivibrator.svg"),
          QStringLiteral("Рисунки SVG (*.svg)"),
-         chart_->RenderSvg(WaveformChart::kSavedSize, circuit_->text()));
+         view_->Chart().RenderSvg(WaveformChart::kSavedSize, ChartCaption(), ChartCaption()));
 }
 
 void SimulationPanel::SaveCsv() {

@@ -6,7 +6,8 @@
 // The simulation tab of the check window: what to simulate (the check's standard parts or the
 // ideal values; the generic transistor with a cut-off frequency, or the user's own model), the
 // run in ngspice with its progress and Cancel, the measured values beside the check's predicted
-// ones, the chart of the waveforms, and the exports (.cir, PNG, SVG, CSV).
+// ones, the waveforms of the whole run to measure on (WaveformView), and the exports (.cir, PNG,
+// SVG, CSV). The netlist can be saved as soon as the circuit can be simulated, without a run.
 //
 // The panel is thin: check/check_simulation decides what runs, check/simulation_text how its
 // values read, and SimulationRunner runs it off the window's thread; the panel starts, shows and
@@ -39,11 +40,12 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
 
 namespace quellarin {
 
 class CheckHost;
-class WaveformChart;
+class WaveformView;
 
 class SimulationPanel : public QWidget {
     Q_OBJECT
@@ -79,9 +81,13 @@ public:
     // How long ngspice may run before it is stopped.
     void SetTimeLimit(std::chrono::milliseconds limit);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 Q_SIGNALS:
-    // A run has started: the window shows this tab.
-    void Started();
+    // A simulation was asked for (F9, the button, --simulate): the window shows this tab, where
+    // its progress shows, or why it cannot run (ngspice missing, a refused model).
+    void Requested();
     // A result came or went.
     void ResultsChanged();
 
@@ -107,6 +113,8 @@ private:
     void UpdateState();
     void Save(const QString& title, const QString& name, const QString& filter,
               const QByteArray& bytes);
+    // The design under a saved chart.
+    QString ChartCaption() const;
 
     CheckHost& host_;
     std::optional<DesignCheck> check_;
@@ -132,7 +140,9 @@ private:
         QLabel* simulated;
     };
     std::vector<Row> rows_;
-    WaveformChart* chart_ = nullptr;
+    WaveformView* view_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    bool sized_ = false;
 
     QAction* simulateAction_ = nullptr;
     QAction* cancelAction_ = nullptr;
@@ -144,6 +154,8 @@ private:
     // What is shown: the prediction for the current choice, and the result once a run ended.
     std::optional<CheckSimulation> shown_;
     bool hasResult_ = false;
+    // The netlist of what is chosen, for a save without a run; empty when it cannot run.
+    std::string netlist_;
 
     SimulationRunner runner_;
     QElapsedTimer clock_;

@@ -6,11 +6,15 @@
 # the pointer, the menu bar in keyboard mode, each menu open (and the examples submenu), the save
 # dialog and the About window. Given quellarin-check, the check window instead, on the screens it
 # must fit (1366 × 768 and 1280 × 1024 at 1×, 2560 × 1440 and 2560 × 2048 at 2×): the
-# mid-frequency example, an input it refuses, the simulation tab after the mid example has
-# been simulated, and the Monte Carlo tab's histogram after 200 runs of it.
-# Usage: scripts/screenshots.sh [PROGRAM] [OUTDIR] [light|dark]
+# mid-frequency example, an input it refuses, the simulation tab after the mid example has been
+# simulated, its waveforms zoomed on the start-up with the currents shown, the cursor and two
+# markers put from the keyboard ("measured"), and the Monte Carlo tab's histogram after 200 runs
+# of it.
+# Usage: scripts/screenshots.sh [PROGRAM] [OUTDIR] [light|dark|wayland]
 # "dark" runs the program under GTK's Adwaita dark theme through Qt's GTK platform theme
-# (Debian packages qt6-gtk-platformtheme and gnome-themes-extra).
+# (Debian packages qt6-gtk-platformtheme and gnome-themes-extra). "wayland" shows the check's
+# simulation tab under Weston's headless compositor instead (Debian packages weston and
+# qt6-wayland), where no input can be sent: the whole run as the window first shows it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${1:-build/app/quellarin}
@@ -21,6 +25,35 @@ mkdir -p "$out"
 # ImageMagick and GTK's dark theme, before the first X server.
 if [[ -z "${QUELLARIN_IN_XVFB:-}" ]]; then
   bash scripts/setup.sh screenshots
+fi
+
+# Under Weston: its headless back end, and its own screenshooter (which needs --debug).
+if [[ "$theme" == wayland ]]; then
+  runtime=$(mktemp -d)
+  chmod 700 "$runtime"
+  out=$(realpath "$out")
+  program=$(realpath "$program")
+  XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket=wayland-shots \
+    --width=1280 --height=1024 --use-pixman --debug --idle-time=0 >"$runtime/weston.log" 2>&1 &
+  weston=$!
+  for _ in $(seq 100); do
+    [[ -S "$runtime/wayland-shots" ]] && break
+    sleep 0.1
+  done
+  env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-shots QT_QPA_PLATFORM=wayland \
+    LANG=ru_RU.UTF-8 "$program" --simulate 25 8 7 10 2>/dev/null &
+  pid=$!
+  sleep 6
+  (cd "$runtime" && XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-shots weston-screenshooter \
+    >/dev/null 2>&1)
+  shot=$(find "$runtime" -maxdepth 1 -name 'wayland-screenshot-*.png' | head -1)
+  [[ -n "$shot" ]] && mv "$shot" "$out/simulated-weston.png" && echo "$out/simulated-weston.png"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  kill "$weston" 2>/dev/null || true
+  wait "$weston" 2>/dev/null || true
+  rm -rf "$runtime"
+  exit 0
 fi
 
 # The check's window sizes itself to the screen: one X server per screen size.
@@ -60,14 +93,31 @@ if [[ "$(basename "$program")" == quellarin-check ]]; then
   scale=${QUELLARIN_SCREEN#*:}
   size=${QUELLARIN_SCREEN%%:*}
   for state in "check 25 8 7 10" "check-refused 25 8 7 0" "simulated --simulate 25 8 7 10" \
-    "montecarlo --monte-carlo --seed=1 25 8 7 10"; do
+    "measured --simulate 25 8 7 10" "montecarlo --monte-carlo --seed=1 25 8 7 10"; do
     read -r name inputs <<<"$state"
     # shellcheck disable=SC2086  # the inputs are separate arguments
     QT_SCALE_FACTOR=$scale "$program" $inputs 2>/dev/null &
     pid=$!
-    xdotool search --sync --onlyvisible --pid "$pid" >/dev/null 2>&1 || true
+    window=$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | tail -1) || true
     sleep 2.5
-    if [[ "$name" == montecarlo ]]; then
+    if [[ "$name" == measured && -n "$window" ]]; then
+      # A click in the chart (the right half of the window, half-way down) gives it the keys;
+      # Delete takes back the marker the click put. Tab to the table, the boxes of Iк VT1 and
+      # Iк VT2, and back; the cursor to t = 0 and three zooms about it show the start-up; the
+      # markers one period apart, and the cursor a little further on.
+      eval "$(xdotool getwindowgeometry --shell "$window")"
+      xdotool mousemove $((X + WIDTH * 3 / 4)) $((Y + HEIGHT / 2)) click 1
+      sleep 0.5
+      press Delete Tab Down Down Down Down space Down space shift+Tab
+      xdotool key --delay 20 --repeat 100 shift+Left
+      press plus plus plus
+      xdotool key --delay 20 --repeat 18 shift+Right
+      press 1
+      xdotool key --delay 20 --repeat 29 shift+Right
+      press 2
+      xdotool key --delay 20 --repeat 12 shift+Right
+      sleep 0.5
+    elif [[ "$name" == montecarlo ]]; then
       # The runs are the program's ngspice children: wait until they have all ended.
       for _ in $(seq 600); do
         pgrep -P "$pid" ngspice >/dev/null || { sleep 1; pgrep -P "$pid" ngspice >/dev/null || break; }

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "sim/numbers.h"
+#include "sim/waveform.h"
 #include "text/quantity_format.h"
 
 namespace quellarin::sim {
@@ -261,15 +262,21 @@ std::string BuildNetlist(const CircuitValues& values, const SimulationPlan& plan
     n += ".tran " + Value(plan.maxStep) + " " + Value(plan.stopTime) + " 0 " + Value(plan.maxStep) +
          " uic\n";
     n += "*\n";
-    n += "* Данные: время и напряжения v(c1) v(c2) v(b1) v(b2) столбцами в " +
-         std::string(kWaveformFileName) + ".\n";
+    std::string vectors;
+    for (const TraceColumn& column : TraceColumns())
+        vectors += " " + std::string(column.vector);
+    n += "* Данные: время, напряжения v(c1) v(c2) v(b1) v(b2), токи коллекторов @qvt1[ic]\n";
+    n += "* @qvt2[ic] и баз @qvt1[ib] @qvt2[ib] (ngspice считает ток втекающим в вывод, у p-n-p\n";
+    n += "* транзистора они отрицательны) столбцами в " + std::string(kWaveformFileName) +
+         "; save сохраняет только их.\n";
     n += "* quit завершает ngspice после записи; уберите его, чтобы продолжить работу в нём.\n";
     n += ".control\n";
     n += "set wr_singlescale\n";
     n += "set wr_vecnames\n";
     n += "set numdgt=15\n";
+    n += "save" + vectors + "\n";
     n += "run\n";
-    n += "wrdata " + std::string(kWaveformFileName) + " v(c1) v(c2) v(b1) v(b2)\n";
+    n += "wrdata " + std::string(kWaveformFileName) + vectors + "\n";
     n += "quit\n";
     n += ".endc\n";
     n += ".end\n";

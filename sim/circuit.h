@@ -67,7 +67,7 @@ struct SimulationPlan {
     bool transitTimeRaised;  // the transistor's own TF was too short for this time scale
 };
 
-// The file that the netlist's control block writes: time and v(c1) v(c2) v(b1) v(b2).
+// The file that the netlist's control block writes: time and every trace of sim/waveform.
 inline constexpr std::string_view kWaveformFileName = "waveform.txt";
 
 // The plan, or a message (Russian, UTF-8) saying why the design cannot sensibly be simulated.

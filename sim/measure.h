@@ -2,11 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Measurements on the simulated output over whole periods after the start-up, and the few
-// periods that a chart shows.
+// Measurements on the simulated output over whole periods after the start-up.
 //
 //   Waveform --MeasureOutput--> OutputMeasurements (or why there is nothing to measure)
-//   Waveform, time span --ChartPoints--> a few thousand points that keep every edge
 //
 // The output is the collector of VT2. With p-n-p transistors on a negative rail it sits near
 // 0 V while VT2 conducts and near -Uип while VT2 is cut off. "High" here is the more positive
@@ -21,7 +19,6 @@
 // dip of one collector alone. The output's edge for each switch is its nearest crossing of the
 // middle of its own swing.
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,19 +58,5 @@ inline constexpr double kSmallestSwingShare = 0.05;
 std::variant<OutputMeasurements, std::string> MeasureOutput(const Waveform& waveform,
                                                             double supplyVoltage,
                                                             std::string_view decimalSeparator);
-
-// The points to draw of the collectors of VT1 and VT2 and the base of VT2.
-struct ChartTraces {
-    std::vector<double> time;  // s
-    std::vector<double> collector1;
-    std::vector<double> collector2;
-    std::vector<double> base2;
-};
-
-// The points of [from, to] cut down to at most about 8 × buckets: the time span is cut into
-// `buckets` equal slices, and each slice keeps its first and last point and, for each trace, its
-// lowest and highest. Every edge and every peak survives; flat stretches shrink to a few points.
-ChartTraces ChartPoints(const Waveform& waveform, double from, double to,
-                        std::size_t buckets = 500);
 
 }  // namespace quellarin::sim

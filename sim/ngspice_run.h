@@ -36,8 +36,9 @@ struct RunLimits {
     std::chrono::milliseconds timeLimit{30000};
     std::size_t keptOutputBytes = 64 * 1024;          // of each of stdout and stderr
     std::size_t floodOutputBytes = 16 * 1024 * 1024;  // stdout and stderr together
-    // The largest data file that is read back, and the largest file that ngspice may write.
-    std::size_t dataFileBytes = 64 * 1024 * 1024;
+    // The largest data file that is read back, and the largest file that ngspice may write:
+    // about 600,000 rows of the nine columns that the netlist writes.
+    std::size_t dataFileBytes = 128 * 1024 * 1024;
     // What the run may leave in its private folder: the data file, the netlist and some room.
     std::size_t folderBytes = 2 * dataFileBytes;
     // ngspice's address space. A run of the designs, whose data files are a few megabytes, needs

@@ -193,7 +193,6 @@ SimulationResult Run(const SimulationRequest& request) {
                                    MessageTime(plan.stopTime, separator) + "." +
                                    SimulatorComplaint(outcome)
                              : FullDiskMessage(outcome);
-        result.chart = ChartPoints(waveform, waveform.time.front(), waveform.time.back());
         return result;
     }
 
@@ -201,15 +200,11 @@ SimulationResult Run(const SimulationRequest& request) {
     if (auto* message = std::get_if<std::string>(&measured)) {
         result.status = SimulationStatus::NotMeasured;
         result.message = std::move(*message) + SmallCapacitanceHint(request.circuit, separator);
-        result.chart = ChartPoints(waveform, waveform.time.front(), waveform.time.back());
         return result;
     }
     const OutputMeasurements& m = std::get<OutputMeasurements>(measured);
     result.status = SimulationStatus::Measured;
     result.measurements = m;
-    // The last few periods, with a little of the next one so that the final edge shows whole.
-    constexpr double kTail = 0.1;
-    result.chart = ChartPoints(waveform, m.to - kChartPeriods * m.period, m.to + kTail * m.period);
     return result;
 }
 

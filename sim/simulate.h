@@ -3,9 +3,9 @@
 #pragma once
 
 // One simulation of the designed circuit, from the values of its parts to the measured output,
-// the points of a chart and the netlist that ran.
+// the whole waveform and the netlist that ran.
 //
-//   SimulationRequest --plan, netlist--> ngspice --data file--> waveform --> measurements, chart
+//   SimulationRequest --plan, netlist--> ngspice --data file--> waveform --> measurements
 //
 // Every way this can end is a status with one message in Russian: refused before running (the
 // design cannot sensibly be simulated), failed (the simulator could not start, crashed, hung,
@@ -42,8 +42,8 @@ struct SimulationRequest {
 };
 
 enum class SimulationStatus {
-    Measured,     // measurements, chart, waveform and netlist
-    NotMeasured,  // the run ended well but the output does not oscillate; chart of the whole run
+    Measured,     // measurements, waveform and netlist
+    NotMeasured,  // the run ended well but the output does not oscillate; the waveform
     Refused,      // not run; the message says why, the netlist is empty
     Failed,       // the simulator or its data failed; the message says how
     Cancelled,
@@ -54,14 +54,12 @@ struct SimulationResult {
     std::string message;  // empty when measured
     std::string netlist;  // the netlist that ran, for a .cir export
     std::optional<OutputMeasurements> measurements;
-    Waveform waveform;  // every point ngspice wrote, for a CSV export
-    ChartTraces chart;  // the last kChartPeriods periods, or the whole run when not measured
+    // Every point ngspice wrote, from the start-up on: for the chart and a CSV export. A run cut
+    // short keeps what it wrote.
+    Waveform waveform;
     std::string simulatorOutput;  // what ngspice printed (kept part), for a details view
     double elapsedSeconds = 0;
 };
-
-// The chart shows this many periods before the last measured rising edge.
-inline constexpr int kChartPeriods = 3;
 
 SimulationResult Simulate(const SimulationRequest& request) noexcept;
 

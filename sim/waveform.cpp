@@ -12,7 +12,24 @@ namespace quellarin::sim {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kColumns = {"time", "v(c1)", "v(c2)", "v(b1)", "v(b2)"};
+constexpr std::array<TraceColumn, kTraceCount> kTraceColumns = {{
+    {Trace::CollectorVoltage1, "v(c1)", "Uк VT1", "Uк VT1 (В)", Quantity::Voltage},
+    {Trace::CollectorVoltage2, "v(c2)", "Uк VT2 — выход", "Uк VT2 = Uвых (В)", Quantity::Voltage},
+    {Trace::BaseVoltage1, "v(b1)", "Uб VT1", "Uб VT1 (В)", Quantity::Voltage},
+    {Trace::BaseVoltage2, "v(b2)", "Uб VT2", "Uб VT2 (В)", Quantity::Voltage},
+    {Trace::CollectorCurrent1, "@qvt1[ic]", "Iк VT1", "Iк VT1 (А)", Quantity::Current},
+    {Trace::CollectorCurrent2, "@qvt2[ic]", "Iк VT2", "Iк VT2 (А)", Quantity::Current},
+    {Trace::BaseCurrent1, "@qvt1[ib]", "Iб VT1", "Iб VT1 (А)", Quantity::Current},
+    {Trace::BaseCurrent2, "@qvt2[ib]", "Iб VT2", "Iб VT2 (А)", Quantity::Current},
+}};
+
+constexpr std::array<std::vector<double> Waveform::*, kTraceCount> kMembers = {
+    &Waveform::collector1,   &Waveform::collector2,        &Waveform::base1,
+    &Waveform::base2,        &Waveform::collectorCurrent1, &Waveform::collectorCurrent2,
+    &Waveform::baseCurrent1, &Waveform::baseCurrent2,
+};
+
+constexpr std::size_t kColumnCount = 1 + kTraceCount;
 
 std::string AtRow(std::size_t line) {
     return "Данные ngspice, строка " + std::to_string(line) + ": ";
@@ -40,11 +57,39 @@ std::string Cell(double value, std::string_view decimalSeparator) {
 
 }  // namespace
 
+std::span<const TraceColumn> TraceColumns() {
+    return kTraceColumns;
+}
+
+const TraceColumn& ColumnOf(Trace trace) {
+    return kTraceColumns[static_cast<std::size_t>(trace)];
+}
+
+const std::vector<double>& Waveform::Values(Trace trace) const {
+    return this->*kMembers[static_cast<std::size_t>(trace)];
+}
+
+std::vector<double>& Waveform::Values(Trace trace) {
+    return this->*kMembers[static_cast<std::size_t>(trace)];
+}
+
+std::string ExpectedWaveformColumns() {
+    std::string words = "time";
+    for (const TraceColumn& column : kTraceColumns)
+        words += " " + std::string(column.vector);
+    return words;
+}
+
 std::variant<Waveform, std::string> ReadWaveform(std::string_view text) {
     Waveform waveform;
-    std::array<std::vector<double>*, 5> columns = {&waveform.time, &waveform.collector1,
-                                                   &waveform.collector2, &waveform.base1,
-                                                   &waveform.base2};
+    std::array<std::vector<double>*, kColumnCount> columns{};
+    columns[0] = &waveform.time;
+    for (std::size_t i = 0; i < kTraceCount; ++i)
+        columns[i + 1] = &(waveform.*kMembers[i]);
+    std::array<std::string_view, kColumnCount> names{};
+    names[0] = "time";
+    for (std::size_t i = 0; i < kTraceCount; ++i)
+        names[i + 1] = kTraceColumns[i].vector;
     std::size_t lineNumber = 0;
     bool header = false;
     std::size_t start = 0;
@@ -61,18 +106,17 @@ std::variant<Waveform, std::string> ReadWaveform(std::string_view text) {
         if (fields.empty())
             continue;
         if (!header) {
-            if (fields.size() != kColumns.size() ||
-                !std::equal(fields.begin(), fields.end(), kColumns.begin()))
-                return std::string(
-                    "Данные ngspice не начинаются с ожидаемых столбцов «time "
-                    "v(c1) v(c2) v(b1) v(b2)».");
+            if (fields.size() != names.size() ||
+                !std::equal(fields.begin(), fields.end(), names.begin()))
+                return "Данные ngspice не начинаются с ожидаемых столбцов «" +
+                       ExpectedWaveformColumns() + "».";
             header = true;
             continue;
         }
-        if (fields.size() != kColumns.size())
-            return AtRow(lineNumber) + "ожидалось 5 чисел, а их " + std::to_string(fields.size()) +
-                   ".";
-        std::array<double, 5> row{};
+        if (fields.size() != names.size())
+            return AtRow(lineNumber) + "ожидалось " + std::to_string(names.size()) +
+                   " чисел, а их " + std::to_string(fields.size()) + ".";
+        std::array<double, kColumnCount> row{};
         for (std::size_t i = 0; i < row.size(); ++i) {
             const std::optional<double> value = ReadPlainNumber(fields[i]);
             if (!value)
@@ -88,8 +132,11 @@ std::variant<Waveform, std::string> ReadWaveform(std::string_view text) {
                 for (std::vector<double>* column : columns)
                     column->pop_back();
         }
-        for (std::size_t i = 0; i < row.size(); ++i)
-            columns[i]->push_back(row[i]);
+        // The currents as they leave the transistor (see the header).
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const bool current = i > 0 && kTraceColumns[i - 1].quantity == Quantity::Current;
+            columns[i]->push_back(current && row[i] != 0 ? -row[i] : row[i]);
+        }
     }
     if (!header)
         return std::string("ngspice не записал данных: файл пуст.");
@@ -101,23 +148,17 @@ std::variant<Waveform, std::string> ReadWaveform(std::string_view text) {
 
 std::string WaveformCsv(const Waveform& waveform, std::string_view decimalSeparator) {
     const char separator = decimalSeparator == "," ? ';' : ',';
-    std::string csv;
-    const std::array<std::string_view, 5> header = {"t (с)", "Uк VT1 (В)", "Uк VT2 = Uвых (В)",
-                                                    "Uб VT1 (В)", "Uб VT2 (В)"};
-    for (std::size_t i = 0; i < header.size(); ++i) {
-        if (i > 0)
-            csv += separator;
-        csv += header[i];
+    std::string csv = "t (с)";
+    for (const TraceColumn& column : kTraceColumns) {
+        csv += separator;
+        csv += column.csvHeader;
     }
     csv += "\r\n";
     for (std::size_t row = 0; row < waveform.size(); ++row) {
-        const std::array<double, 5> values = {waveform.time[row], waveform.collector1[row],
-                                              waveform.collector2[row], waveform.base1[row],
-                                              waveform.base2[row]};
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (i > 0)
-                csv += separator;
-            csv += Cell(values[i], decimalSeparator);
+        csv += Cell(waveform.time[row], decimalSeparator);
+        for (const auto member : kMembers) {
+            csv += separator;
+            csv += Cell((waveform.*member)[row], decimalSeparator);
         }
         csv += "\r\n";
     }

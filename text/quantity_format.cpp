@@ -120,7 +120,12 @@ std::string MessageNumber(double value, std::string_view separator) {
         result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded,
                                std::chars_format::fixed, 0);
     }
-    return WithSeparator(std::string_view(buffer.data(), result.ptr), separator);
+    std::string_view digits(buffer.data(), result.ptr);
+    // The sign as prose writes it; the exponent's stays as a program reads it back ("1e-12").
+    const bool negative = digits.starts_with('-');
+    if (negative)
+        digits.remove_prefix(1);
+    return (negative ? std::string(kMinusSign) : std::string()) + WithSeparator(digits, separator);
 }
 
 std::string MessageTime(double seconds, std::string_view separator) {

@@ -37,8 +37,9 @@ std::string FormatPercent(double percent, std::string_view separator);
 // The shortest text that reads back as the same single: "0,6", "5", "2,5".
 std::string FormatShortest(float value, std::string_view separator);
 
-// A number for a message: three significant digits, the caller's decimal separator and an
-// exponent only for very large or small values ("0,1", "8,58e+13").
+// A number for a message: three significant digits, the caller's decimal separator, the minus
+// sign "−" before a negative one and an exponent only for very large or small values ("0,1",
+// "−4,5", "8,58e+13").
 std::string MessageNumber(double value, std::string_view separator);
 
 // A time for a message in the largest of с, мс, мкс and нс that it reaches, three significant

@@ -4,16 +4,17 @@
 #pragma once
 
 // The units that the programs write, each with its Russian symbols and prefixes: one table for
-// the check's values, the simulator's messages and the chart's time axis.
+// the check's values, the simulator's messages and the chart's axes.
 //
 //   Unit::Second --PrefixesOf--> нс, мкс, мс, с (from the smallest up)
+//   Unit::Volt --AxisPrefixesOf--> мкВ, мВ, В, кВ
 
 #include <span>
 #include <string_view>
 
 namespace quellarin {
 
-enum class Unit { Ohm, Farad, Second, Hertz, Volt };
+enum class Unit { Ohm, Farad, Second, Hertz, Volt, Ampere };
 
 struct UnitPrefix {
     std::string_view symbol;  // "мкс"
@@ -23,7 +24,11 @@ struct UnitPrefix {
 
 // A unit's symbols from the smallest prefix up. Resistance runs from Ом to ТОм, capacitance from
 // пФ to Ф (without мФ, as on the cans: "4700 мкФ"), time from нс to с, frequency from Гц to МГц,
-// voltage has В alone.
+// voltage has В alone, current runs from пА to А.
 std::span<const UnitPrefix> PrefixesOf(Unit unit);
+
+// The symbols a chart's axis may use for a unit: the same, but for voltage, which a zoomed axis
+// writes from мкВ to кВ where the check's values stay in В.
+std::span<const UnitPrefix> AxisPrefixesOf(Unit unit);
 
 }  // namespace quellarin

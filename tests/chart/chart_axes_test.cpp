@@ -46,5 +46,30 @@ TEST(ChartAxes, TimeUnitFromTheSpanAndRoundTicks) {
     EXPECT_EQ(TickLabel(2500, 0, "."), "2500");
 }
 
+// The unit follows the zoom: the span sets it, but a value needs no more than four digits before
+// the separator.
+TEST(ChartAxes, TheUnitFollowsTheRangeOnShow) {
+    struct UnitCase {
+        Unit unit;
+        double low, high;
+        std::string_view symbol;
+    };
+    for (const UnitCase& c :
+         {UnitCase{Unit::Second, 0, 4e-3, "мс"}, UnitCase{Unit::Second, 1.2e-3, 1.25e-3, "мкс"},
+          UnitCase{Unit::Second, 1.2e-3, 1.2001e-3, "мкс"},
+          UnitCase{Unit::Second, 20, 20.0001, "с"}, UnitCase{Unit::Volt, -10, 10, "В"},
+          UnitCase{Unit::Volt, -0.05, 0.01, "мВ"}, UnitCase{Unit::Volt, -4.52, -4.5, "мВ"},
+          UnitCase{Unit::Volt, -1200, 0, "кВ"}, UnitCase{Unit::Ampere, -1e-3, 9e-3, "мА"},
+          UnitCase{Unit::Ampere, 0, 2e-7, "нА"}, UnitCase{Unit::Ampere, 0, 2e-13, "пА"}}) {
+        EXPECT_EQ(ChooseAxisUnit(c.unit, c.low, c.high).symbol, c.symbol) << c.low << " " << c.high;
+    }
+    const AxisScale scale = ScaleAxis(Unit::Volt, -0.05, 0.01, 7);
+    EXPECT_EQ(scale.unit.symbol, "мВ");
+    EXPECT_EQ(scale.ticks.values, (std::vector<double>{-50, -40, -30, -20, -10, 0, 10}));
+    // A readout two digits finer than the ticks, in the axis's unit.
+    EXPECT_EQ(AxisValueText(-0.0123456, scale, ","), "\u221212,35");
+    EXPECT_EQ(AxisValueText(-1e-9, scale, "."), "0.00");
+}
+
 }  // namespace
 }  // namespace quellarin

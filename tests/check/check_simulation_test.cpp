@@ -85,6 +85,7 @@ TEST(PrepareSimulation, AUsersModelBringsItsOwnGainOrSpicesDefault) {
         EXPECT_EQ(simulation.refusal,
                   std::string("Моделирование невозможно: у модели «DEAD» ") + c.reason)
             << c.model;
+        EXPECT_EQ(PreparedNetlist(simulation), "");  // nothing to simulate, nothing to save
         RunCheckSimulation(simulation, "/nonexistent/ngspice", {}, ",");
         EXPECT_EQ(simulation.result.status, sim::SimulationStatus::Refused);
         for (const ComparisonRow& row : ComparisonRows())
@@ -94,6 +95,11 @@ TEST(PrepareSimulation, AUsersModelBringsItsOwnGainOrSpicesDefault) {
 
 TEST(RunCheckSimulation, WithoutNgspiceItSaysHowToGetIt) {
     CheckSimulation simulation = PrepareSimulation(MidDesign(), {});
+    // The netlist is there without a run, for a simulator of the user's own.
+    const std::string netlist = PreparedNetlist(simulation);
+    EXPECT_TRUE(netlist.starts_with("Quellarin: ")) << netlist;
+    EXPECT_NE(netlist.find("R2 vee b2 39000\n"), std::string::npos) << netlist;
+    EXPECT_TRUE(netlist.ends_with(".end\n"));
     RunCheckSimulation(simulation, std::nullopt, {}, ",");
     EXPECT_TRUE(simulation.simulatorMissing);
     EXPECT_EQ(simulation.result.status, sim::SimulationStatus::Failed);
@@ -137,6 +143,8 @@ protected:
 TEST_P(CheckedExample, FastTransistorsRunWithinTheFormulasBand) {
     const CheckSimulation fast = Run(1000);
     ASSERT_EQ(fast.result.status, sim::SimulationStatus::Measured) << fast.result.message;
+    // What ran is what "Save the netlist" writes before any run.
+    EXPECT_EQ(fast.result.netlist, PreparedNetlist(fast));
     const double ratio = fast.result.measurements->frequency / fast.predicted.outputHz;
     EXPECT_GE(ratio, 0.95);
     EXPECT_LE(ratio, 1.4);

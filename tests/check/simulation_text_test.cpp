@@ -51,6 +51,10 @@ TEST(ComparisonRows, MeasuredBesidePredicted) {
     EXPECT_EQ(DescribeSimulatedCircuit(check, simulation, ","),
               "Стандартные номиналы: R1 и R4 1,6 кОм, R2 и R3 39 кОм, С1 и С2 3,9 нФ; обобщённый "
               "p-n-p транзистор, h21э = 25, граничная частота 52,5 кГц (нужная по расчёту).");
+    EXPECT_EQ(SimulationCaption(check, simulation, ","),
+              "Мультивибратор: h21э = 25, Iк = 8 мА, Uвых = 7 В, f = 10 кГц. Стандартные "
+              "номиналы: R1 и R4 1,6 кОм, R2 и R3 39 кОм, С1 и С2 3,9 нФ; обобщённый p-n-p "
+              "транзистор, h21э = 25, граничная частота 52,5 кГц (нужная по расчёту).");
     const std::string text = SimulationText(check, simulation, ",");
     EXPECT_NE(text.find("\nМоделирование в ngspice\n"), std::string::npos);
     EXPECT_NE(text.find("Частота на выходе: 6,93 кГц (+48,8 %) (Расчёт проверки: 4,66 кГц)\n"),

@@ -8,9 +8,11 @@
 
 #include "check_app/simulation_panel.h"
 #include "check_app/waveform_chart.h"
+#include "check_app/waveform_plot.h"
 #include "widgets/window_look.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +20,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextCursor>
 
 #include <sys/wait.h>
@@ -158,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("ngspice завершился аварийно (сигнал 11, SIGSEGV).")},
         FakeCase{"PrintsGarbage", "garbage.sh",
                  QStringLiteral("Данные ngspice не начинаются с ожидаемых столбцов «time v(c1) "
-                                "v(c2) v(b1) v(b2)».")}));
+                                "v(c2) v(b1) v(b2) @qvt1[ic] @qvt2[ic] @qvt1[ib] @qvt2[ib]».")}));
 
 TEST_F(SimulationTest, EscCancelsARunAndAnEditDropsIt) {
     Type({"25", "8", "7", "10"});
@@ -294,16 +298,87 @@ TEST_F(SimulationTest, TheModelBoxTakesAModelAsTheCommandLineDoesAndRefusesAHuge
     EXPECT_EQ(Find<QLabel>("modelStatus")->text(), QStringLiteral("Модель «Q»."));
 }
 
-TEST_F(SimulationTest, WithoutNgspiceItSaysHowToGetItAndTheCheckWorks) {
+// Without ngspice F9 still shows the simulation tab, where the way to get it is; the netlist
+// is saved all the same, for a simulator of the user's own.
+TEST_F(SimulationTest, WithoutNgspiceItSaysHowToGetItAndSavesTheNetlist) {
     host.simulator.reset();
     Type({"25", "8", "7", "10"});
+    auto* tabs = Find<QTabWidget>("tabs");
+    ASSERT_FALSE(tabs->currentWidget()->isAncestorOf(&Panel()));
+    // No run needed for the netlist.
+    ASSERT_TRUE(Action("saveNetlistAction")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("saveButton")->isEnabled());
+    host.saveAnswer = folder.filePath(QStringLiteral("before.cir"));
+    Action("saveNetlistAction")->trigger();
+    const QByteArray netlist = ReadAll(*host.saveAnswer);
+    EXPECT_TRUE(netlist.startsWith("Quellarin: "));
+    EXPECT_TRUE(netlist.contains("R2 vee b2 39000\n")) << netlist.toStdString();
+    EXPECT_TRUE(netlist.contains("wrdata waveform.txt v(c1) v(c2) v(b1) v(b2) @qvt1[ic]"));
+    EXPECT_EQ(host.simulatorLookups, 0);
+
     Press(Qt::Key_F9);
     EXPECT_FALSE(Panel().IsRunning());
+    EXPECT_TRUE(tabs->currentWidget()->isAncestorOf(&Panel()));
     EXPECT_EQ(Status(), QString::fromUtf8(sim::kNgspiceMissingMessage.data(),
                                           qsizetype(sim::kNgspiceMissingMessage.size())));
     EXPECT_TRUE(Status().contains(QStringLiteral("sudo apt install ngspice")));
+    EXPECT_TRUE(Find<QLabel>("simulationStatus")->isVisible());
+    // The netlist stays there after the failed run.
+    host.saveAnswer = folder.filePath(QStringLiteral("after.cir"));
+    Action("saveNetlistAction")->trigger();
+    EXPECT_EQ(ReadAll(*host.saveAnswer), netlist);
+
+    // So does --simulate.
+    tabs->setCurrentIndex(0);
+    CommandLine line;
+    line.simulate = true;
+    line.operands = {"30", "8", "7", "10"};
+    window->Apply(line);
+    EXPECT_TRUE(tabs->currentWidget()->isAncestorOf(&Panel()));
+    EXPECT_TRUE(Status().contains(QStringLiteral("sudo apt install ngspice")));
+
     Field(1)->setText(QStringLiteral("30"));
     EXPECT_TRUE(Value(1, 0).startsWith(WithSep("1,6 кОм")));
+    // Nothing to simulate, nothing to save.
+    Field(4)->setText(QStringLiteral("abc"));
+    EXPECT_FALSE(Action("saveNetlistAction")->isEnabled());
+}
+
+// Every Tab stop of the simulation tab shows that it has the focus: the widget looks different
+// with it. The values' scroll area is no stop of its own.
+TEST_F(SimulationTest, EveryTabStopShowsItsFocus) {
+    Type({"25", "8", "7", "10"});
+    Find<QTabWidget>("tabs")->setCurrentIndex(1);
+    Find<QCheckBox>("idealParts")->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 5000));
+    std::vector<QWidget*> stops;
+    for (int i = 0; i < 40; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused == nullptr || !Panel().isAncestorOf(focused) ||
+            std::find(stops.begin(), stops.end(), focused) != stops.end())
+            break;
+        stops.push_back(focused);
+        Press(Qt::Key_Tab);
+    }
+    std::vector<QString> names;
+    for (QWidget* stop : stops)
+        names.push_back(stop->objectName());
+    for (const char* expected :
+         {"idealParts", "genericTransistor", "cutoff", "model", "loadModelButton", "simulateButton",
+          "waveformChart", "traceTable"})
+        EXPECT_NE(std::find(names.begin(), names.end(), QString::fromLatin1(expected)), names.end())
+            << expected;
+    EXPECT_EQ(std::find(names.begin(), names.end(), QStringLiteral("simulationResults")),
+              names.end());
+    for (QWidget* stop : stops) {
+        stop->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([stop] { return stop->hasFocus(); }, 5000));
+        const QImage focused = stop->grab().toImage();
+        Find<QCheckBox>("idealParts") == stop ? Find<QLineEdit>("cutoff")->setFocus()
+                                              : Find<QCheckBox>("idealParts")->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([stop] { return !stop->hasFocus(); }, 5000));
+        EXPECT_NE(stop->grab().toImage(), focused) << stop->objectName().toStdString();
+    }
 }
 
 // The four exports write what the run produced, through the writer that never leaves half a file.
@@ -332,14 +407,39 @@ TEST_F(SimulationTest, ExportsTheNetlistThePlotAndTheData) {
     QImage png;
     ASSERT_TRUE(png.loadFromData(ReadAll(folder.filePath(QStringLiteral("m.png"))), "PNG"));
     EXPECT_EQ(png.size(), WaveformChart::kSavedSize * 2);
+    // The SVG's caption names the design, in a text of its own.
     const QByteArray svg = ReadAll(folder.filePath(QStringLiteral("m.svg")));
     EXPECT_TRUE(svg.contains("<svg")) << svg.left(200).toStdString();
-    EXPECT_TRUE(svg.contains(QStringLiteral("Время, мкс").toUtf8()));
+    EXPECT_TRUE(svg.contains(QStringLiteral(">t, мс</text>").toUtf8()));
+    EXPECT_TRUE(svg.contains(
+        QStringLiteral(">Мультивибратор: h21э = 25, Iк = 8 мА, Uвых = 7 В, f = 10 кГц.").toUtf8()))
+        << svg.toStdString();
+    // The caption's lines make up the whole caption, none broken between a number and its unit.
+    QStringList lines;
+    const QRegularExpression captionLine(QStringLiteral("font-size=\"14px\"[^>]*>([^<]*)</text>"));
+    for (auto match = captionLine.globalMatch(QString::fromUtf8(svg)); match.hasNext();)
+        lines.push_back(match.next().captured(1));
+    ASSERT_GT(lines.size(), 1);
+    const QString title = QRegularExpression(QStringLiteral("<title>([^<]*)</title>"))
+                              .match(QString::fromUtf8(svg))
+                              .captured(1);
+    EXPECT_EQ(lines.join(u' '), title);
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.back().isDigit() || line.back() == u'=') << line.toStdString();
 
-    const QByteArray csv = ReadAll(folder.filePath(QStringLiteral("m.csv")));
+    // The data: every trace, one column each, on every row.
+    const QStringList rows = QString::fromUtf8(ReadAll(folder.filePath(QStringLiteral("m.csv"))))
+                                 .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     const QString field = Sep() == u',' ? QStringLiteral(";") : QStringLiteral(",");
-    EXPECT_TRUE(QString::fromUtf8(csv).startsWith(QStringLiteral("t (с)") + field));
-    EXPECT_GT(csv.count('\n'), 1000);
+    ASSERT_GT(rows.size(), 1000);
+    EXPECT_EQ(rows[0].split(field),
+              QStringList({QStringLiteral("t (с)"), QStringLiteral("Uк VT1 (В)"),
+                           QStringLiteral("Uк VT2 = Uвых (В)"), QStringLiteral("Uб VT1 (В)"),
+                           QStringLiteral("Uб VT2 (В)"), QStringLiteral("Iк VT1 (А)"),
+                           QStringLiteral("Iк VT2 (А)"), QStringLiteral("Iб VT1 (А)"),
+                           QStringLiteral("Iб VT2 (А)")}));
+    for (const QString& row : rows)
+        ASSERT_EQ(row.split(field).size(), 9) << row.toStdString();
 
     // A save that cannot be made says so, and leaves no file.
     host.saveAnswer = folder.filePath(QStringLiteral("missing/m.csv"));
@@ -355,7 +455,7 @@ TEST(WaveformChartColours, EveryTraceStandsOutFromTheBackground) {
     for (const char* background :
          {"#ffffff", "#fafafa", "#f0f0f0", "#ececec", "#2d2d2d", "#353535", "#1e1e1e", "#000000"}) {
         const QColor base(QString::fromLatin1(background));
-        for (const QColor& trace : TraceColours(base))
+        for (const QColor& trace : TransistorColours(base))
             EXPECT_GE(ContrastRatio(trace, base), kEdgeContrast)
                 << background << " " << trace.name().toStdString();
     }

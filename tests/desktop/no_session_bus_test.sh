@@ -83,10 +83,14 @@ for _ in $(seq 300); do
   [[ -s "$home/report.txt" ]] && break
   sleep 0.1
 done
-press_in "Расчёт симметричного мультивибратора" F2
-for _ in $(seq 300); do
-  [[ -s "$opener/environment" ]] && break
-  sleep 0.1
+# On a busy machine the window manager may name the main window active a moment before the
+# closing save dialog hands it the keyboard, and F2 is lost: press it again until the opener runs.
+for _ in $(seq 6); do
+  press_in "Расчёт симметричного мультивибратора" F2
+  for _ in $(seq 100); do
+    [[ -s "$opener/environment" ]] && break 2
+    sleep 0.1
+  done
 done
 press_in "Расчёт симметричного мультивибратора" ctrl+q
 status=0

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Times what the check window does for a simulation, design by design: the check, the run of
-// ngspice and the chart of its waveforms rendered to an image (a 1000 × 600 chart at twice the
+// ngspice and the chart of its waveforms rendered to an image (a 1000 × 640 chart at twice the
 // pixels, as the PNG export draws it). With --responsive it opens the check window instead,
 // presses "Моделировать" and records the largest gap between the ticks of a 10 ms timer from the
 // press until the chart is on screen: the time the window's own thread was busy and deaf.
@@ -14,6 +14,7 @@
 // tests/perf/simulate_designs.sh runs it over the examples and the corners of the input range.
 
 #include "calc/design_inputs.h"
+#include "chart/trace_points.h"
 #include "check/check_simulation.h"
 #include "check/design_check.h"
 #include "check_app/check_host.h"
@@ -28,6 +29,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -64,6 +66,16 @@ double Seconds(const QElapsedTimer& clock) {
     return static_cast<double>(clock.nsecsElapsed()) * 1e-9;
 }
 
+// The points of the output's trace that a saved chart of the whole run draws.
+std::size_t DrawnPoints(const sim::Waveform& waveform) {
+    if (waveform.size() < 2)
+        return 0;
+    return Decimate(waveform.time, waveform.collector2, waveform.time.front(),
+                    waveform.time.back(),
+                    static_cast<std::size_t>(WaveformChart::kSavedSize.width()))
+        .time.size();
+}
+
 // The check, the simulation and the chart's image, each timed.
 int SimulateAndPlot(const std::string& design, bool fast, const QString& folder) {
     QElapsedTimer total;
@@ -85,8 +97,8 @@ int SimulateAndPlot(const std::string& design, bool fast, const QString& folder)
 
     clock.start();
     WaveformChart chart;
-    chart.Show(simulation.result.chart, ".");
-    const QImage image = chart.RenderImage(WaveformChart::kSavedSize, 2);
+    chart.Show(std::make_shared<const sim::Waveform>(simulation.result.waveform), ".");
+    const QImage image = chart.RenderImage(WaveformChart::kSavedSize, 2, QString());
     const double plotted = Seconds(clock);
     const double whole = Seconds(total);
 
@@ -98,7 +110,7 @@ int SimulateAndPlot(const std::string& design, bool fast, const QString& folder)
     }
     std::printf("%-34s %-6s %-13s %8.3f %8.3f %8.3f  %6zu %5zu  x%s\n", design.c_str(),
                 fast ? "fast" : "needed", std::string(SimulationStatusName(simulation)).c_str(),
-                simulated, plotted, whole, result.waveform.size(), result.chart.time.size(),
+                simulated, plotted, whole, result.waveform.size(), DrawnPoints(result.waveform),
                 ratio.c_str());
     if (!folder.isEmpty()) {
         QString name = QString::fromStdString(design).replace(u' ', u'_');

@@ -150,9 +150,10 @@ TEST(Measuring, AStillOutputIsNoOscillation) {
     w.collector2[5000] = -8.5;  // a start-up blip that does not last
     const auto measured = MeasureOutput(w, 9, ",");
     ASSERT_TRUE(std::holds_alternative<std::string>(measured));
-    EXPECT_EQ(std::get<std::string>(measured),
-              "Выход не переключается: после пуска он стоит около -8,96 В (размах 0 В). Схема не "
-              "генерирует.");
+    EXPECT_EQ(
+        std::get<std::string>(measured),
+        "Выход не переключается: после пуска он стоит около \u22128,96 В (размах 0 В). Схема не "
+        "генерирует.");
 }
 
 TEST(Measuring, TooFewPeriodsAreNotMeasured) {
@@ -161,35 +162,6 @@ TEST(Measuring, TooFewPeriodsAreNotMeasured) {
     EXPECT_EQ(std::get<std::string>(measured),
               "За время моделирования (5 с) выход включился только 5 раз, а для измерения нужно "
               "6: схема генерирует намного медленнее ожидаемого или колебания затухают.");
-}
-
-TEST(Chart, KeepsEveryPeakInAFewThousandPoints) {
-    const Waveform w = Make({10, true, true});
-    const ChartTraces chart = ChartPoints(w, 2.0, 9.5, 500);
-    EXPECT_LE(chart.time.size(), 8u * 500);
-    EXPECT_GT(chart.time.size(), 500u);
-    EXPECT_TRUE(std::is_sorted(chart.time.begin(), chart.time.end()));
-    EXPECT_EQ(std::adjacent_find(chart.time.begin(), chart.time.end()), chart.time.end());
-    EXPECT_NEAR(chart.time.front(), 2.0, kDt);
-    EXPECT_NEAR(chart.time.back(), 9.5, kDt);
-    EXPECT_EQ(*std::max_element(chart.base2.begin(), chart.base2.end()), 8.5);
-    // Each rise is kept: the points just before and after it.
-    for (int k = 3; k <= 9; ++k) {
-        const double rise = kFirstRise + k;
-        const auto after = std::lower_bound(chart.time.begin(), chart.time.end(), rise + kRamp);
-        ASSERT_NE(after, chart.time.begin());
-        EXPECT_LT(*after - *(after - 1), 2 * kRamp) << rise;
-    }
-    const double top = *std::max_element(chart.collector2.begin(), chart.collector2.end());
-    EXPECT_EQ(top, kHigh);
-}
-
-TEST(Chart, AShortSpanKeepsAllItsPoints) {
-    const Waveform w = Make({});
-    const ChartTraces chart = ChartPoints(w, 1.0, 1.1, 500);
-    EXPECT_EQ(chart.time.size(), 1001u);
-    EXPECT_EQ(chart.collector1.size(), 1001u);
-    EXPECT_TRUE(ChartPoints(w, 20, 30, 500).time.empty());
 }
 
 }  // namespace

@@ -279,7 +279,8 @@ TEST_F(RunTest, ReportsTheSimulatedTimeAsNgspicePrintsIt) {
     });
     ASSERT_EQ(outcome.end, RunEnd::Exited);
     ASSERT_TRUE(outcome.dataFile);
-    EXPECT_TRUE(outcome.dataFile->starts_with(" time v(c1) v(c2) v(b1) v(b2)\n"));
+    EXPECT_TRUE(outcome.dataFile->starts_with(
+        " time v(c1) v(c2) v(b1) v(b2) @qvt1[ic] @qvt2[ic] @qvt1[ib] @qvt2[ib]\n"));
     ASSERT_GE(seen.size(), 3u);
     EXPECT_EQ(seen.back(), 0.5);
     EXPECT_NE(std::find(seen.begin(), seen.end(), 0.25), seen.end());

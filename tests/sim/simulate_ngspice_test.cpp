@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -88,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "(сигнал 25, SIGXFSZ)."},
         FailureCase{"WritesGarbage", "garbage.sh", SimulationStatus::Failed,
                     "Данные ngspice не начинаются с ожидаемых столбцов «time v(c1) v(c2) v(b1) "
-                    "v(b2)»."},
+                    "v(b2) @qvt1[ic] @qvt2[ic] @qvt1[ib] @qvt2[ib]»."},
         FailureCase{"Floods", "flood.sh", SimulationStatus::Failed,
                     "ngspice вывел больше 1 МБ сообщений и остановлен."},
         FailureCase{"WritesNoData", "silent.sh", SimulationStatus::Failed,
@@ -109,7 +111,7 @@ TEST(Simulate, ReportsProgressAndARunCutShort) {
     EXPECT_EQ(result.status, SimulationStatus::Failed);
     EXPECT_EQ(result.message, "ngspice остановился на 120 мс из 1 с.");
     EXPECT_EQ(result.waveform.size(), 12u);
-    EXPECT_EQ(result.chart.time.size(), 12u);
+    EXPECT_EQ(result.waveform.collectorCurrent1.back(), 1e-3);
     ASSERT_FALSE(fractions.empty());
     EXPECT_EQ(fractions.back(), 0.5);
 }
@@ -195,12 +197,11 @@ TEST_P(Example, RunsWhereThePhysicsSays) {
     EXPECT_GT(m.swing, 0.9 * c.circuit.supplyVoltage);
     EXPECT_LT(m.maxBaseVoltage, c.circuit.supplyVoltage);
     EXPECT_TRUE(m.riseTime && m.fallTime);
-    EXPECT_GT(result.chart.time.size(), 50u);
-    EXPECT_LE(result.chart.time.size(), 4000u);
-    EXPECT_NEAR(result.chart.time.back() - result.chart.time.front(), 3.1 * m.period,
-                0.05 * m.period);
-    EXPECT_EQ(result.netlist,
-              BuildNetlist(c.circuit, std::get<SimulationPlan>(PlanSimulation(c.circuit, ","))));
+    // The whole run, from the start-up on.
+    const SimulationPlan plan = std::get<SimulationPlan>(PlanSimulation(c.circuit, ","));
+    EXPECT_LT(result.waveform.time.front(), plan.maxStep);
+    EXPECT_NEAR(result.waveform.time.back(), plan.stopTime, 1e-6 * plan.stopTime);
+    EXPECT_EQ(result.netlist, BuildNetlist(c.circuit, plan));
 }
 
 // Fast transistors switch as the formula assumes: the base of the cut-off one is driven to
@@ -233,6 +234,56 @@ INSTANTIATE_TEST_SUITE_P(
                       ExampleCase{"Mid", MidDesign(), 1.0, 2.5},
                       ExampleCase{"High", Design("10", "1.2", "1.5", "490"), 1.0, 2.5}));
 
+// The currents that ngspice writes obey Kirchhoff's current law with the voltages and the parts:
+// what leaves a transistor's terminal flows on through its resistor to the rail and into its
+// coupling capacitor, I = (U + Uип) / R + C · d(U − Uother)/dt. Integrated over each tenth of
+// the run, both sides agree within 2 % of the current that flowed (the trapezoids' error); a
+// current of the wrong transistor, terminal or sign would miss by the whole of it.
+TEST(RealNgspice, TheCurrentsObeyKirchhoff) {
+    const CircuitValues c = MidDesign();
+    const SimulationResult result = RunNgspice(c);
+    ASSERT_EQ(result.status, SimulationStatus::Measured) << result.message;
+    const Waveform& w = result.waveform;
+    struct Node {
+        const char* name;
+        const std::vector<double>& voltage;
+        const std::vector<double>& across;  // the capacitor's other plate
+        double resistance;
+        const std::vector<double>& current;  // out of the transistor into the node
+    };
+    const Node nodes[] = {
+        {"c1", w.collector1, w.base2, c.collectorResistance, w.collectorCurrent1},
+        {"c2", w.collector2, w.base1, c.collectorResistance, w.collectorCurrent2},
+        {"b1", w.base1, w.collector2, c.baseResistance, w.baseCurrent1},
+        {"b2", w.base2, w.collector1, c.baseResistance, w.baseCurrent2},
+    };
+    const std::size_t n = w.size();
+    for (const Node& node : nodes) {
+        for (std::size_t part = 0; part < 10; ++part) {
+            const std::size_t a = part * n / 10;
+            const std::size_t b = (part + 1) * n / 10 - 1;
+            double out = 0;
+            double flowed = 0;
+            double through = 0;
+            for (std::size_t k = a; k < b; ++k) {
+                const double dt = w.time[k + 1] - w.time[k];
+                out += (node.current[k] + node.current[k + 1]) / 2 * dt;
+                flowed += std::abs(node.current[k] + node.current[k + 1]) / 2 * dt;
+                through += (node.voltage[k] + node.voltage[k + 1] + 2 * c.supplyVoltage) / 2 /
+                           node.resistance * dt;
+            }
+            const double charged = c.capacitance * ((node.voltage[b] - node.across[b]) -
+                                                    (node.voltage[a] - node.across[a]));
+            EXPECT_NEAR(out, through + charged, 0.02 * flowed) << node.name << " part " << part;
+        }
+    }
+    // The conducting transistor's collector current is positive, as the design's 8 mA is: near
+    // Uип / R1 at its largest.
+    const double largest =
+        *std::max_element(w.collectorCurrent2.begin(), w.collectorCurrent2.end());
+    EXPECT_GT(largest, 0.9 * c.supplyVoltage / c.collectorResistance);
+}
+
 // R2 = 8.6e13 Ω carries 14 pA; with ngspice's own GMIN every junction would leak 1 nA, and the
 // run showed a circuit 130 times too fast. Fast transistors: with the cut-off frequency this
 // design asks for (0.000525 Hz) a gain of 50,000 does not oscillate at all.
@@ -255,7 +306,7 @@ TEST(RealNgspice, ACircuitThatDoesNotOscillateSaysWhy) {
                                   "транзистора (8 пФ)"),
               std::string::npos)
         << result.message;
-    EXPECT_FALSE(result.chart.time.empty());
+    EXPECT_FALSE(result.waveform.time.empty());
 }
 
 // Each half-period is its own base's recharge: VT2 conducts (the output near 0 V) while VT1's

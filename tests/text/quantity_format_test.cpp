@@ -75,7 +75,9 @@ TEST(FormatNumbers, RatioPercentAndShortest) {
 TEST(MessageNumbers, NumbersAndTimes) {
     EXPECT_EQ(MessageNumber(0.1, ","), "0,1");
     EXPECT_EQ(MessageNumber(12345.0, ","), "12300");
-    EXPECT_EQ(MessageNumber(-2.5e6, "."), "-2.5e+06");
+    EXPECT_EQ(MessageNumber(-2.5e6, "."), "\u22122.5e+06");
+    EXPECT_EQ(MessageNumber(-4.5, ","), "\u22124,5");
+    EXPECT_EQ(MessageNumber(1.5e-12, ","), "1,5e-12");
     EXPECT_EQ(MessageNumber(8.5813e13, ","), "8,58e+13");
     EXPECT_EQ(MessageTime(0.004, ","), "4 мс");
     EXPECT_EQ(MessageTime(2e-7, ","), "200 нс");
