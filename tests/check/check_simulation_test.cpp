@@ -138,7 +138,7 @@ TEST(RunCheckSimulation, WithoutNgspiceItSaysHowToGetIt) {
     // The netlist is there without a run, for a simulator of the user's own.
     const std::string netlist = PreparedNetlist(simulation);
     EXPECT_TRUE(netlist.starts_with("Quellarin: ")) << netlist;
-    EXPECT_NE(netlist.find("R2 vee b2 39000\n"), std::string::npos) << netlist;
+    EXPECT_NE(netlist.find("R2 vee b2 20000\n"), std::string::npos) << netlist;
     EXPECT_TRUE(netlist.ends_with(".end\n"));
     RunCheckSimulation(simulation, std::nullopt, {}, ",");
     EXPECT_TRUE(simulation.simulatorMissing);

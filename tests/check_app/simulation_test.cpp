@@ -313,7 +313,7 @@ TEST_F(SimulationTest, WithoutNgspiceItSaysHowToGetItAndSavesTheNetlist) {
     Action("saveNetlistAction")->trigger();
     const QByteArray netlist = ReadAll(*host.saveAnswer);
     EXPECT_TRUE(netlist.startsWith("Quellarin: "));
-    EXPECT_TRUE(netlist.contains("R2 vee b2 39000\n")) << netlist.toStdString();
+    EXPECT_TRUE(netlist.contains("R2 vee b2 20000\n")) << netlist.toStdString();
     EXPECT_TRUE(netlist.contains("wrdata waveform.txt v(c1) v(c2) v(b1) v(b2) @qvt1[ic]"));
     EXPECT_EQ(host.simulatorLookups, 0);
 

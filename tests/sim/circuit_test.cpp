@@ -182,14 +182,17 @@ TEST(Netlist, ASpreadGivesEachPartItsOwnValueAndEachTransistorItsOwnGain) {
         EXPECT_NE(netlist.find(line), std::string::npos) << line << netlist;
     }
 
-    // A user's model: its BF multiplied, or SPICE's default gain of 100 where it gives none.
+    // A user's model (named QUSER in the netlist): its BF multiplied, or SPICE's default gain of
+    // 100 where it gives none.
     values.transistor = Model(".model Q1 PNP(IS=2f BF=150)");
     netlist = BuildNetlist(values, Plan(values));
-    EXPECT_NE(netlist.find(".model Q1_VT1 PNP\n+ (IS=2e-15 BF=180"), std::string::npos) << netlist;
-    EXPECT_NE(netlist.find(".model Q1_VT2 PNP\n+ (IS=2e-15 BF=120"), std::string::npos);
+    EXPECT_NE(netlist.find(".model QUSER_VT1 PNP\n+ (IS=2e-15 BF=180"), std::string::npos)
+        << netlist;
+    EXPECT_NE(netlist.find(".model QUSER_VT2 PNP\n+ (IS=2e-15 BF=120"), std::string::npos);
     values.transistor = Model(".model Q2 PNP(IS=2f)");
     netlist = BuildNetlist(values, Plan(values));
-    EXPECT_NE(netlist.find(".model Q2_VT1 PNP\n+ (IS=2e-15 BF=120"), std::string::npos) << netlist;
+    EXPECT_NE(netlist.find(".model QUSER_VT1 PNP\n+ (IS=2e-15 BF=120"), std::string::npos)
+        << netlist;
 
     // GMIN follows the larger of the two base resistors.
     values.baseResistance = 1e9;

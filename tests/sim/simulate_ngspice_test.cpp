@@ -318,7 +318,7 @@ TEST(RealNgspice, ACircuitThatDoesNotSwitchIsNotMeasured) {
     EXPECT_FALSE(result.measurements);
     EXPECT_NE(result.message.find("ни один транзистор не закрывается"), std::string::npos)
         << result.message;
-    EXPECT_FALSE(result.chart.time.empty());
+    EXPECT_FALSE(result.waveform.time.empty());
 }
 
 // Each half-period is its own base's recharge: VT2 conducts (the output near 0 V) while VT1's
