@@ -118,9 +118,16 @@ if [[ "$(basename "$program")" == quellarin-check ]]; then
       xdotool key --delay 20 --repeat 12 shift+Right
       sleep 0.5
     elif [[ "$name" == montecarlo ]]; then
-      # The runs are the program's ngspice children: wait until they have all ended.
-      for _ in $(seq 600); do
-        pgrep -P "$pid" ngspice >/dev/null || { sleep 1; pgrep -P "$pid" ngspice >/dev/null || break; }
+      # Each run is a child of the program (ngspice under its guard process): wait for the
+      # first to start, then until none has been running for five seconds.
+      for _ in $(seq 120); do
+        pgrep -P "$pid" >/dev/null && break
+        sleep 0.5
+      done
+      idle=0
+      for _ in $(seq 900); do
+        if pgrep -P "$pid" >/dev/null; then idle=0; else idle=$((idle + 1)); fi
+        ((idle >= 10)) && break
         sleep 0.5
       done
       sleep 1

@@ -129,8 +129,8 @@ int main(int argc, char** argv) {
             m.dutyCycle, m.riseTime.value_or(-1), m.fallTime.value_or(-1),
             simulation.predictedFallS, m.swing, m.lowLevel, m.highLevel, m.maxBaseVoltage);
     }
-    std::printf("points      %zu written, %zu on the chart\n", result.waveform.size(),
-                result.chart.time.size());
+    std::printf("points      %zu written, the whole run kept for the chart\n",
+                result.waveform.size());
     std::printf("time        ngspice %.3f s, whole simulation %.3f s\n", result.elapsedSeconds,
                 wall);
     return result.status == sim::SimulationStatus::Measured ||
