@@ -19,6 +19,7 @@
 #include "check_app/check_host.h"
 #include "check_app/check_window.h"
 #include "check_app/monte_carlo_panel.h"
+#include "tests/perf/design_from_words.h"
 #include "widgets/start_up.h"
 
 #include <QApplication>
@@ -35,33 +36,14 @@
 namespace {
 
 using namespace quellarin;
+using perf::Check;
+using perf::Words;
 
 struct Settings {
     int runs = kDefaultMonteCarloRuns;
     unsigned threads = MonteCarloThreads();
     std::uint64_t seed = 1;
 };
-
-std::vector<std::string> Words(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
-std::variant<DesignCheck, std::string> Check(const std::vector<std::string>& inputs) {
-    if (inputs.size() != 4)
-        return std::string("four inputs needed");
-    const ValidationResult validated =
-        ValidateDesignInputs({inputs[0], inputs[1], inputs[2], inputs[3]}, ".");
-    if (const auto* message = std::get_if<std::string>(&validated))
-        return *message;
-    const CheckOutcome outcome = RunDesignCheck(std::get<DesignInputs>(validated), {}, ".");
-    if (const auto* message = std::get_if<std::string>(&outcome))
-        return *message;
-    return std::get<DesignCheck>(outcome);
-}
 
 double Or(const std::optional<double>& value) {
     return value.value_or(0.0);

@@ -21,6 +21,7 @@
 #include "check_app/check_window.h"
 #include "check_app/simulation_panel.h"
 #include "check_app/waveform_chart.h"
+#include "tests/perf/design_from_words.h"
 #include "widgets/start_up.h"
 
 #include <QApplication>
@@ -38,29 +39,10 @@
 namespace {
 
 using namespace quellarin;
+using perf::Check;
+using perf::Words;
 
 constexpr double kFastCutoffHz = 1e9;
-
-std::vector<std::string> Words(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
-std::variant<DesignCheck, std::string> Check(const std::vector<std::string>& inputs) {
-    if (inputs.size() != 4)
-        return std::string("four inputs needed");
-    const ValidationResult validated =
-        ValidateDesignInputs({inputs[0], inputs[1], inputs[2], inputs[3]}, ".");
-    if (const auto* message = std::get_if<std::string>(&validated))
-        return *message;
-    const CheckOutcome outcome = RunDesignCheck(std::get<DesignInputs>(validated), {}, ".");
-    if (const auto* message = std::get_if<std::string>(&outcome))
-        return *message;
-    return std::get<DesignCheck>(outcome);
-}
 
 double Seconds(const QElapsedTimer& clock) {
     return static_cast<double>(clock.nsecsElapsed()) * 1e-9;
@@ -70,8 +52,7 @@ double Seconds(const QElapsedTimer& clock) {
 std::size_t DrawnPoints(const sim::Waveform& waveform) {
     if (waveform.size() < 2)
         return 0;
-    return Decimate(waveform.time, waveform.collector2, waveform.time.front(),
-                    waveform.time.back(),
+    return Decimate(waveform.time, waveform.collector2, waveform.time.front(), waveform.time.back(),
                     static_cast<std::size_t>(WaveformChart::kSavedSize.width()))
         .time.size();
 }
