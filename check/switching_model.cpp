@@ -465,7 +465,10 @@ void HalfPeriodSolver::Start() {
         const auto s = Saturate(t_, base, collectorA);
         const double vbeBefore = vbe;
         const double vceBefore = vce;
-        if (s && s->collectorEmitterV <= edgeV_) {
+        // Saturated where the base carries the collector. An emitter diode's drop grows with the
+        // recovery's large base current, so Uкэ alone can lie above the edge's while saturated.
+        if (s && (s->collectorEmitterV <= edgeV_ ||
+                  (t_.seriesDiode == SeriesDiode::Emitter && edgeGain_ * base >= collectorA))) {
             saturatedAtStart_ = true;
             vbe = s->baseEmitterV;
             vce = s->collectorEmitterV;
