@@ -382,6 +382,44 @@ private:
         return t_.NF * kVt * q / (load * (1.0 - q / gainOff));
     }
 
+    // A saturated transistor leaves saturation gradually: as the switching transistor takes
+    // its base current, its Uкэ rises, and the timing capacitor passes the rise to the
+    // switching base. The pair runs away where that loop's gain reaches 1, which can come well
+    // before the switching transistor has taken all of the excess base current (`steal`):
+    // at low gain and low supply the switch came 0.02 V below the threshold at `steal`. The
+    // smallest such collector current, or `steal` where the loop stays below 1 up to it.
+    double SoftSaturationCurrent(double base, double collectorA, double steal,
+                                 double growthS) const {
+        const double denominator = 1.0 + (t_.BF + 1.0) / t_.BR;
+        const double k = t_.BF / denominator;  // d(reverse)/d(base)
+        const double n = t_.NF + (t_.seriesDiode == SeriesDiode::None ? 0.0 : t_.DN);
+        const double share = r_.rOffCollector / (r_.rOffCollector + growthS / r_.cRecovery);
+        const auto loop = [&](double current) {
+            const double b = base - current;
+            const double reverse = (t_.BF * b - collectorA) / denominator;
+            const double forward = t_.BF * (b - reverse / t_.BR);
+            if (!(reverse > 0) || !(forward > 0))
+                return kInfinity;
+            // −dUкэ/dIб of the saturated transistor, Ebers–Moll.
+            const double slope =
+                t_.NR * kVt * k / reverse - t_.NF * kVt * t_.BF * (1.0 - k / t_.BR) / forward;
+            const double input = Parallel(r_.rOffBase, t_.BF * n * kVt / current);
+            const double coupling = input / (input + growthS / r_.cTiming);
+            return current / (n * kVt) * slope * share * coupling;
+        };
+        if (!(steal > 0) || !(loop(steal) >= 1.0))
+            return steal;
+        double lo = 1e-6 * steal;
+        if (loop(lo) >= 1.0)
+            return lo;
+        double hi = steal;
+        for (int i = 0; i < 40 && hi - lo > 1e-6 * hi; ++i) {
+            const double mid = std::sqrt(lo * hi);
+            (loop(mid) >= 1.0 ? hi : lo) = mid;
+        }
+        return hi;
+    }
+
     // Vбэ of the switching transistor at its collector current: n·Vt·ln i from a point where
     // the full model was evaluated, exact there and close around it (the thresholds lie at small
     // currents, where the base charge and the series resistances change little).
@@ -510,9 +548,12 @@ void HalfPeriodSolver::Start() {
     recoveryShare_ = cr / (cr + kickC);
     tau2_ = r.rOffBase * total;
     tau3_ = (r.rOffBase + r.rOnCollector) * ct + r.rOffBase * (emitterC + collectorC);
-    // The recovery as the cut-off collector sees it: towards Uип, settling against the
-    // conducting base's final voltage.
-    recovery0_ = u_ - offCollector0_ - (base0V_ - vbnEnd_);
+    // The recovery as the cut-off collector sees it: towards Uип. The conducting base it flows
+    // into falls as the recovery current dies away; that slope, the base's fall over the
+    // current's, lies in series with the collector resistor and lengthens τ1 (by a few per cent
+    // at low supply, where the recovery is unfinished at the switch).
+    recovery0_ = u_ - offCollector0_;
+    tau1_ *= 1.0 + std::max(0.0, base0V_ - vbnEnd_) / std::max(recovery0_, 1e-3);
 }
 
 HalfEnd HalfPeriodSolver::Solve(bool followSwitch) {
@@ -639,8 +680,13 @@ HalfEnd HalfPeriodSolver::Solve(bool followSwitch) {
         double advance;  // how far the feedback has lifted the base there
     };
     const auto switching = [&](const State& s, double t) {
-        const double loop = LoopCurrent(s.collectorA, t > 0 ? growth(s) : 0.0);
-        const double current = std::max(s.steal, loop);
+        const double growthS = t > 0 ? growth(s) : 0.0;
+        const double loop = LoopCurrent(s.collectorA, growthS);
+        const double steal =
+            mode == Mode::Saturated && s.steal > loop
+                ? std::max(loop, SoftSaturationCurrent(s.base, s.collectorA, s.steal, growthS))
+                : s.steal;
+        const double current = std::max(steal, loop);
         const double advance =
             std::isfinite(loop) ? t_.NF * kVt * std::max(0.0, 1.0 - s.steal / loop) : 0.0;
         return Switch{current, advance};

@@ -253,6 +253,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // after the switch is a large share of Uип.
                       DesignCase{
                           "LowVoltageHighGain", {"852", "0,7149", "1,042", "0,02847"}, 2.0f, false},
+                      // A low gain at a low supply: the saturated transistor leaves
+                      // saturation gradually, and the pair runs away before the switching
+                      // transistor has taken all of its excess base current.
+                      DesignCase{"LowVoltageLowGain", {"4", "2", "1,3", "1"}, 2.0f, false},
                       DesignCase{"LowestFrequency", {"25", "8", "7", "0,001"}, 2.0f, false},
                       DesignCase{"HighestFrequency", {"5", "50", "3", "2000"}, 2.0f, false},
                       // At the design's own edge of saturation the transistors leave it.

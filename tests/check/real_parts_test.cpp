@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ostream>
 #include <string>
 
@@ -20,21 +21,25 @@ namespace {
 struct RealPartCase {
     const char* part;
     sim::ProtectionDiode diode;
+    std::array<std::string, 4> inputs = {"25", "8", "7", "10"};
 };
 
 void PrintTo(const RealPartCase& c, std::ostream* os) {
-    *os << c.part << " diode " << ProtectionDiodeName(c.diode);
+    *os << c.part << " diode " << ProtectionDiodeName(c.diode) << " at " << c.inputs[0] << " "
+        << c.inputs[1] << " " << c.inputs[2] << " " << c.inputs[3];
 }
 
 class RealPart : public ::testing::TestWithParam<RealPartCase> {};
 
-// The mid example (h21э 25, 8 mA, 7 V, 10 kHz): the output frequency within ±3 % of ngspice and
+// The mid example (h21э 25, 8 mA, 7 V, 10 kHz) and the low one (40, 15 mA, 4,5 V, 0,002 kHz,
+// where the emitter diode's drop with the recovery's large base current once passed for a
+// transistor out of saturation): the output frequency within ±3 % of ngspice and
 // the cut-off base's reverse voltage within 6 % (the diode's own capacitance, which the
 // prediction leaves out, shares the step); the netlist holds the diodes.
 TEST_P(RealPart, PredictionWithinThreePercentOfNgspice) {
     const RealPartCase& c = GetParam();
     CheckRequest request;
-    request.source.fieldTexts = {"25", "8", "7", "10"};
+    request.source.fieldTexts = c.inputs;
     request.source.readSeparator = ",";
     request.optionTexts = DefaultOptionTexts(",");
     request.optionSeparator = ",";
@@ -54,21 +59,24 @@ TEST_P(RealPart, PredictionWithinThreePercentOfNgspice) {
               c.diode != sim::ProtectionDiode::None);
     const sim::OutputMeasurements& measured = *simulation.result.measurements;
     EXPECT_NEAR(measured.frequency / check.nominal.outputHz, 1.0, 0.03)
-        << "predicted " << check.nominal.outputHz << " Hz, ngspice " << measured.frequency
-        << " Hz";
+        << "predicted " << check.nominal.outputHz << " Hz, ngspice " << measured.frequency << " Hz";
     EXPECT_NEAR(measured.maxBaseVoltage / check.nominal.reverseBaseEmitterV, 1.0, 0.06)
         << "predicted " << check.nominal.reverseBaseEmitterV << " V, ngspice "
         << measured.maxBaseVoltage << " V";
 }
 
-INSTANTIATE_TEST_SUITE_P(MidExample, RealPart,
-                         ::testing::Values(RealPartCase{"BC557B", sim::ProtectionDiode::None},
-                                           RealPartCase{"BC857B", sim::ProtectionDiode::None},
-                                           RealPartCase{"BC327", sim::ProtectionDiode::None},
-                                           RealPartCase{"BC557B", sim::ProtectionDiode::Emitter},
-                                           RealPartCase{"BC857B", sim::ProtectionDiode::Emitter},
-                                           RealPartCase{"BC557B", sim::ProtectionDiode::Base},
-                                           RealPartCase{"BC327", sim::ProtectionDiode::Base}));
+INSTANTIATE_TEST_SUITE_P(
+    Examples, RealPart,
+    ::testing::Values(
+        RealPartCase{"BC557B", sim::ProtectionDiode::None},
+        RealPartCase{"BC857B", sim::ProtectionDiode::None},
+        RealPartCase{"BC327", sim::ProtectionDiode::None},
+        RealPartCase{"BC557B", sim::ProtectionDiode::Emitter},
+        RealPartCase{"BC857B", sim::ProtectionDiode::Emitter},
+        RealPartCase{"BC557B", sim::ProtectionDiode::Base},
+        RealPartCase{"BC327", sim::ProtectionDiode::Base},
+        RealPartCase{"2N3906", sim::ProtectionDiode::Emitter, {"40", "15", "4,5", "0,002"}},
+        RealPartCase{"BC327", sim::ProtectionDiode::Emitter, {"40", "15", "4,5", "0,002"}}));
 
 }  // namespace
 }  // namespace quellarin

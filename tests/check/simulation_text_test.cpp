@@ -33,7 +33,7 @@ TEST(ComparisonRows, MeasuredBesidePredicted) {
 
     // The check's prediction for its standard parts (E24/E12 at margin 2) and its transistor.
     const std::vector<std::array<std::string, 2>> expected = {
-        {"5,15 кГц", "6,93 кГц (+34,6 %)"},
+        {"5,16 кГц", "6,93 кГц (+34,2 %)"},
         {"194 мкс", "144 мкс"},
         {"53,3 %", "50,6 %"},
         {"—", "9,00 мкс"},
@@ -60,7 +60,7 @@ TEST(ComparisonRows, MeasuredBesidePredicted) {
                                "ли этого минимума) при Iк = 5,62 мА."));
     const std::string text = SimulationText(check, simulation, ",");
     EXPECT_NE(text.find("\nМоделирование в ngspice\n"), std::string::npos);
-    EXPECT_NE(text.find("Частота на выходе: 6,93 кГц (+34,6 %) (Расчёт проверки: 5,15 кГц)\n"),
+    EXPECT_NE(text.find("Частота на выходе: 6,93 кГц (+34,2 %) (Расчёт проверки: 5,16 кГц)\n"),
               std::string::npos)
         << text;
 

@@ -39,10 +39,10 @@ TEST_F(CheckWindowTest, TypedInputsGiveTheIdealTextsAndTheParts) {
     EXPECT_TRUE(Value(1, 0).startsWith(WithSep("1,6 кОм (E24)")));
     EXPECT_TRUE(Value(1, 1).startsWith(QStringLiteral("20 кОм (E24)")));
     EXPECT_TRUE(Value(1, 2).startsWith(WithSep("6,8 нФ (E12)")));
-    EXPECT_EQ(Value(2, 6), WithSep("5,15 кГц"));
+    EXPECT_EQ(Value(2, 6), WithSep("5,16 кГц"));
     EXPECT_FALSE(Find<QLabel>("message")->isVisible());
     // A screen reader hears the caption with the value.
-    EXPECT_EQ(Find<QLabel>("value_2_6")->accessibleName(), WithSep("Частота на выходе: 5,15 кГц"));
+    EXPECT_EQ(Find<QLabel>("value_2_6")->accessibleName(), WithSep("Частота на выходе: 5,16 кГц"));
 
     // Options change the check as they are typed: E96 resistors.
     auto* series = Find<QComboBox>("resistors");
@@ -186,7 +186,7 @@ TEST_F(CheckWindowTest, CopyPutsTheWholeCheckOnTheClipboard) {
     for (const QString& line :
          {QStringLiteral("Quellarin: проверка схемы\n"),
           QStringLiteral("Значения h21э транзисторов VT1 и VT2: 25\n"),
-          WithSep("R1 и R4: 1,6 кОм (E24)"), WithSep("Частота на выходе: 5,15 кГц\n"),
+          WithSep("R1 и R4: 1,6 кОм (E24)"), WithSep("Частота на выходе: 5,16 кГц\n"),
           QStringLiteral("Предупреждения\n— ")}) {
         EXPECT_TRUE(copied.contains(line)) << line.toStdString();
     }

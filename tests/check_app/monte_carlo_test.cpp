@@ -52,7 +52,7 @@ TEST_F(MonteCarloTest, RunsShowTheirNumbersAndHistogramAndASeedRepeatsThem) {
     EXPECT_TRUE(Status().startsWith(QStringLiteral("Выполнено прогонов: 8 за ")))
         << Status().toStdString();
     // The rows: the predicted range and nominal value as the check gives them, the seed as used.
-    EXPECT_EQ(Row(1), WithSep("5,15 кГц"));
+    EXPECT_EQ(Row(1), WithSep("5,16 кГц"));
     EXPECT_TRUE(Row(2).endsWith(QStringLiteral(" %"))) << Row(2).toStdString();
     EXPECT_TRUE(Row(4).endsWith(QStringLiteral(" кГц"))) << Row(4).toStdString();
     EXPECT_EQ(Row(9), QStringLiteral("3"));

@@ -73,7 +73,7 @@ TEST_F(SimulationTest, F9SimulatesTheCheckedCircuitBesideThePrediction) {
     Type({"25", "8", "7", "10"});
     EXPECT_TRUE(Action("simulateAction")->isEnabled());
     // The prediction is there before the run; the simulated values are not.
-    EXPECT_EQ(Find<QLabel>("predicted_0")->text(), WithSep("5,15 кГц"));
+    EXPECT_EQ(Find<QLabel>("predicted_0")->text(), WithSep("5,16 кГц"));
     EXPECT_EQ(Simulated(0), QStringLiteral("—"));
 
     ASSERT_TRUE(SimulateAndWait());
