@@ -409,15 +409,33 @@ private:
         };
         if (!(steal > 0) || !(loop(steal) >= 1.0))
             return steal;
-        double lo = 1e-6 * steal;
-        if (loop(lo) >= 1.0)
-            return lo;
+        // Start from the root of the reverse current's term alone, in closed form with the
+        // coupling as at `steal`; then Newton's method on the whole loop gain, inside
+        // [lo, hi] where it lies, to 10⁻⁴ of the current (3 µV of the threshold).
+        const double input = Parallel(r_.rOffBase, t_.BF * n * kVt / steal);
+        const double a =
+            share * input / (input + growthS / r_.cTiming) * t_.NR * k * denominator / n;
+        double current = (t_.BF * base - collectorA) / (t_.BF + a);
+        double lo = 0;
         double hi = steal;
-        for (int i = 0; i < 40 && hi - lo > 1e-6 * hi; ++i) {
-            const double mid = std::sqrt(lo * hi);
-            (loop(mid) >= 1.0 ? hi : lo) = mid;
+        for (int i = 0; i < 12; ++i) {
+            if (!(current > lo && current < hi))
+                current = lo > 0 ? std::sqrt(lo * hi) : hi / 2;
+            const double g = loop(current);
+            (g >= 1.0 ? hi : lo) = current;
+            const double step = 1e-6 * current;
+            const double slope = (loop(current + step) - g) / step;
+            const double next = current - (g - 1.0) / slope;
+            if (!(slope > 0) || !(next > lo && next < hi)) {
+                current = lo > 0 ? std::sqrt(lo * hi) : hi / 2;
+                continue;
+            }
+            const bool close = std::fabs(next - current) < 1e-4 * current;
+            current = next;
+            if (close)
+                break;
         }
-        return hi;
+        return current;
     }
 
     // Vбэ of the switching transistor at its collector current: n·Vt·ln i from a point where
@@ -679,11 +697,14 @@ HalfEnd HalfPeriodSolver::Solve(bool followSwitch) {
         double current;  // the switching transistor's collector current at the runaway
         double advance;  // how far the feedback has lifted the base there
     };
-    const auto switching = [&](const State& s, double t) {
+    // `baseV`: the cut-off base, where the caller only asks whether it has switched. The soft
+    // exit from saturation brings the switch no lower than the loop current's threshold, so
+    // below that it cannot matter (and it is the costly part).
+    const auto switching = [&](const State& s, double t, double baseV = kInfinity) {
         const double growthS = t > 0 ? growth(s) : 0.0;
         const double loop = LoopCurrent(s.collectorA, growthS);
         const double steal =
-            mode == Mode::Saturated && s.steal > loop
+            mode == Mode::Saturated && s.steal > loop && baseV >= Threshold(loop)
                 ? std::max(loop, SoftSaturationCurrent(s.base, s.collectorA, s.steal, growthS))
                 : s.steal;
         const double current = std::max(steal, loop);
@@ -694,7 +715,7 @@ HalfEnd HalfPeriodSolver::Solve(bool followSwitch) {
     // Positive once the cut-off base has reached its threshold.
     const auto reached = [&](double t) {
         const State s = at(t);
-        const Switch w = switching(s, t);
+        const Switch w = switching(s, t, u_ - s.y);
         return (u_ - s.y) - (Threshold(w.current) - w.advance);
     };
     // Negative once the mode must change: a saturated transistor without enough base current,
