@@ -179,14 +179,19 @@ std::vector<Warning> Warnings(const DesignCheck& check, std::string_view separat
                  "и частота начинает зависеть от h21э экземпляра; увеличьте запас насыщения или "
                  "возьмите резисторы с меньшим допуском."});
     }
-    const double junctions = JunctionCapacitanceOf(check.transistor);
+    // A protection diode's junction lies in the switching base's path too.
+    const double diodeJunction = ProtectionDiodeCapacitance(options.diode);
+    const double junctions = JunctionCapacitanceOf(check.transistor) + diodeJunction;
     if (check.c.value.ToDouble() < kCapacitanceOverJunctions * junctions) {
         warnings.push_back(
             {"small_capacitance",
              "Ёмкость С1 и С2 (" +
                  FormatStandardValue(check.c.value.mantissa, check.c.value.exponent, Unit::Farad,
                                      separator) +
-                 ") меньше 20 ёмкостей переходов транзистора (CJE + CJC = " +
+                 (diodeJunction > 0
+                      ? ") меньше 20 ёмкостей переходов транзистора и защитного диода (CJE + CJC "
+                        "+ CJO = "
+                      : ") меньше 20 ёмкостей переходов транзистора (CJE + CJC = ") +
                  FormatQuantity(junctions, Unit::Farad, separator) +
                  "): переключение задают сами транзисторы, и расчёт здесь лишь ориентир; "
                  "частоту покажет моделирование."});

@@ -5,6 +5,8 @@
 
 #include "parts/parts_library.h"
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -39,6 +41,23 @@ sim::DiodeModel ProtectionDiodeModel() {
     if (auto* message = std::get_if<std::string>(&model))
         throw std::logic_error("the library's diode does not read: " + *message);
     return std::get<sim::DiodeModel>(std::move(model));
+}
+
+double ProtectionDiodeCapacitance(sim::ProtectionDiode diode) {
+    if (diode == sim::ProtectionDiode::None)
+        return 0;
+    static const double capacitance = [] {
+        for (const sim::ModelParameter& parameter : ProtectionDiodeModel().parameters) {
+            std::string name = parameter.name;
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+            // CJ0 is ngspice's other name for it.
+            if (name == "CJO" || name == "CJ0")
+                return parameter.value;
+        }
+        return 0.0;
+    }();
+    return capacitance;
 }
 
 TransistorParameters WithProtectionDiode(const TransistorParameters& transistor,

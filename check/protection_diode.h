@@ -24,6 +24,10 @@ std::optional<sim::ProtectionDiode> ProtectionDiodeByName(std::string_view name)
 // The library's switching diode's model.
 sim::DiodeModel ProtectionDiodeModel();
 
+// The diode's junction capacitance (CJO) where one is in series with each transistor; 0 for
+// none. It loads the switching base as the transistor's own junctions do.
+double ProtectionDiodeCapacitance(sim::ProtectionDiode diode);
+
 // The transistor with the diode in series with its emitter or base; unchanged for none.
 TransistorParameters WithProtectionDiode(const TransistorParameters& transistor,
                                          sim::ProtectionDiode diode);

@@ -219,6 +219,27 @@ TEST(DesignCheck, CapacitanceForTheEnteredOutputFrequency) {
               NearestByRatio(TableOf(Series::E12), mpq_class(check.cForEnteredOutput)));
 }
 
+// The high example's 180 pF is 22 times the generic transistor's junctions; a protection diode
+// adds its own 2 pF to the switching base's path, and C no longer outweighs them.
+TEST(DesignCheck, SmallCapacitanceCountsTheProtectionDiode) {
+    CheckOptions options;
+    const auto warns = [](const DesignCheck& check) {
+        const std::vector<std::string> codes = Codes(check);
+        return std::find(codes.begin(), codes.end(), "small_capacitance") != codes.end();
+    };
+    EXPECT_FALSE(warns(Check({"10", "1,2", "1,5", "490"}, options)));
+    for (const sim::ProtectionDiode diode :
+         {sim::ProtectionDiode::Emitter, sim::ProtectionDiode::Base}) {
+        options.diode = diode;
+        const DesignCheck check = Check({"10", "1,2", "1,5", "490"}, options);
+        EXPECT_TRUE(warns(check));
+        for (const Warning& w : check.warnings) {
+            if (w.code == "small_capacitance")
+                EXPECT_NE(w.text.find("CJE + CJC + CJO = 10,0 пФ"), std::string::npos) << w.text;
+        }
+    }
+}
+
 TEST(DesignCheck, ImpracticalParts) {
     struct Case {
         std::array<std::string_view, 4> texts;
