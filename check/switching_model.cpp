@@ -438,6 +438,30 @@ private:
         return current;
     }
 
+    // The collector side's charge (TR) of the saturated transistor after `span` saturated: it
+    // is not the steady one at the end's base current but builds up from the excess base
+    // current with the lifetime the steady state gives it (charge over the current that keeps
+    // it); the recovery's large current early in the half can leave more than the steady
+    // amount where the half is short against that lifetime. A slow transistor deep in
+    // saturation then keeps more charge than the switch can take away, and does not turn off.
+    double CollectorSideCharge(double base, double collectorA, double span) const {
+        if (!(t_.TR > 0) || !(span > 0))
+            return 0;
+        const double excess = base - collectorA / t_.BF;
+        const auto steady = Saturate(t_, base, collectorA);
+        if (!steady || !(steady->reverseCharge > 0) || !(excess > 0))
+            return 0;
+        const double lifetime = steady->reverseCharge / excess;
+        const double steadyExcess = std::max(0.0, baseSteady_ - collectorA / t_.BF);
+        const double recovery = recoveryShare_ * recovery0_ / r_.rOffCollector;
+        const double eL = std::exp(-span / lifetime);
+        const double e1 = std::exp(-span / tau1_);
+        const double rate = 1.0 / lifetime - 1.0 / tau1_;
+        const double recovered =
+            std::fabs(rate * span) < 1e-9 ? span * e1 : (e1 - eL) / rate;  // ∫e^(−t/τ1)e^(−(T−t)/L)
+        return steadyExcess * lifetime * (1.0 - eL) + recovery * recovered;
+    }
+
     // Vбэ of the switching transistor at its collector current: n·Vt·ln i from a point where
     // the full model was evaluated, exact there and close around it (the thresholds lie at small
     // currents, where the base charge and the series resistances change little).
@@ -528,7 +552,9 @@ void HalfPeriodSolver::Start() {
             saturatedAtStart_ = true;
             vbe = s->baseEmitterV;
             vce = s->collectorEmitterV;
-            stored = s->storedCharge;
+            // The switch itself is over in a few transit times: the collector side's charge is
+            // not there yet.
+            stored = s->storedCharge - s->reverseCharge;
         } else {
             // Active from the start: the collector on its load line.
             saturatedAtStart_ = false;
@@ -888,7 +914,8 @@ HalfEnd HalfPeriodSolver::Solve(bool followSwitch) {
                                              : std::optional<SaturatedBias>();
     if (sat) {
         baseEnd = sat->baseEmitterV;
-        stored = sat->storedCharge;
+        stored = sat->storedCharge - sat->reverseCharge +
+                 CollectorSideCharge(s.base, s.collectorA, saturatedFor);
     } else {
         const ActiveBias a = ForwardActive(t_, s.collectorA, std::max(s.collector, 0.05));
         baseEnd = a.baseEmitterV;

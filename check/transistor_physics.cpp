@@ -577,7 +577,7 @@ std::optional<SaturatedBias> Saturate(const TransistorParameters& p, double base
     const double emitterDiode = p.seriesDiode == SeriesDiode::Emitter ? diode : 0.0;
     return SaturatedBias{vbe + baseA * rb + emitterA * p.RE + diode,
                          vbe - vbc + collectorA * p.RC + emitterA * p.RE + emitterDiode,
-                         StoredCharge(p, t, vbc)};
+                         StoredCharge(p, t, vbc), p.TR * std::max(0.0, t.reverse)};
 }
 
 double SaturationEdgeGain(const TransistorParameters& p, double collectorA) {

@@ -127,6 +127,9 @@ struct SaturatedBias {
     double baseEmitterV;
     double collectorEmitterV;
     double storedCharge;  // the base's diffusion charge (TF, TR), C: what turning it off removes
+    // Of it, the collector side's (TR): it builds up through the base current with the reverse
+    // lifetime TR·BR, not at the switch.
+    double reverseCharge = 0;
 };
 // Nothing when `collectorA` is at or beyond what `baseA` can hold in saturation.
 std::optional<SaturatedBias> Saturate(const TransistorParameters& p, double baseA,
