@@ -31,9 +31,10 @@ void PrintTo(const RealPartCase& c, std::ostream* os) {
 
 class RealPart : public ::testing::TestWithParam<RealPartCase> {};
 
-// The mid example (h21э 25, 8 mA, 7 V, 10 kHz) and the low one (40, 15 mA, 4,5 V, 0,002 kHz,
+// The mid example (h21э 25, 8 mA, 7 V, 10 kHz), the low one (40, 15 mA, 4,5 V, 0,002 kHz,
 // where the emitter diode's drop with the recovery's large base current once passed for a
-// transistor out of saturation): the output frequency within ±3 % of ngspice and
+// transistor out of saturation) and a slow part deep in saturation: the output frequency
+// within ±3 % of ngspice and
 // the cut-off base's reverse voltage within 6 % (the diode's own capacitance, which the
 // prediction leaves out, shares the step); the netlist holds the diodes.
 TEST_P(RealPart, PredictionWithinThreePercentOfNgspice) {
@@ -76,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
         RealPartCase{"BC557B", sim::ProtectionDiode::Base},
         RealPartCase{"BC327", sim::ProtectionDiode::Base},
         RealPartCase{"2N3906", sim::ProtectionDiode::Emitter, {"40", "15", "4,5", "0,002"}},
-        RealPartCase{"BC327", sim::ProtectionDiode::Emitter, {"40", "15", "4,5", "0,002"}}));
+        RealPartCase{"BC327", sim::ProtectionDiode::Emitter, {"40", "15", "4,5", "0,002"}},
+        // The 2N3906's collector side (TR 238 ns) holds 7 nC at the recovery's base current:
+        // more than C could give at the switch.
+        RealPartCase{"2N3906", sim::ProtectionDiode::None, {"137,2", "1,918", "2,911", "4,894"}}));
 
 }  // namespace
 }  // namespace quellarin
