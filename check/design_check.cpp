@@ -213,11 +213,8 @@ std::string LoweredMarginNote(const DesignCheck& requested, const DesignCheck& u
            margin + " R2 = " +
            FormatStandardValue(requested.r2.value.mantissa, requested.r2.value.exponent, Unit::Ohm,
                                separator) +
-           (times > 1 ? " лишь в " + FormatNumber(times, 3, separator) + " раза больше R1 ("
-                      : std::string(" не больше R1 (")) +
-           FormatStandardValue(requested.r1.value.mantissa, requested.r1.value.exponent, Unit::Ohm,
-                               separator) +
-           "), и " +
+           (times > 1 ? " лишь в " + FormatNumber(times, 3, separator) + " раза больше R1, и "
+                      : std::string(" не больше R1, и ")) +
            (Oscillates(requested.nominal)
                 ? "коллектор закрытого транзистора не успевает вернуться к " +
                       std::string(kMinusSign) + "Uип за полупериод"
