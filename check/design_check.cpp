@@ -103,6 +103,8 @@ DesignCheck WithMargin(DesignCheck check, const mpq_class& margin) {
     const CheckOptions& options = check.options;
     const double supplyV = check.design.SupplyVoltage;
     check.saturationMarginUsed = static_cast<float>(margin.get_d());
+    check.cForEnteredOutput = 0;
+    check.cForEnteredOutputStandard = {};
     const double r2Ideal = static_cast<double>(check.design.BaseResistance) * 1000.0;
     check.r2 = Choose(R2For(check, margin), r2Ideal);
     const double r1 = check.r1.value.ToDouble();
@@ -165,9 +167,9 @@ sim::OutputMeasurements PredictedOutput(const DesignCheck& check) {
 
 // Whether the predicted output reaches both levels that the simulation calls switching, with
 // room to spare: the rule is applied as if the supply were this share higher. Near the rule's
-// edge the prediction puts the cut-off collector 2–3 % of Uип nearer to −Uип than ngspice
-// does (h21э 2–3.5, 3 to 20 V), so a design that passes it narrowly may not switch in the
-// simulation.
+// edge the prediction put the recovered collector 1.5–2.5 % of Uип nearer to −Uип than ngspice
+// did (h21э 2–3.5 at a 4.2 V supply), and two designs that passed it by that much did not switch
+// in the simulation.
 constexpr double kSwitchingReserve = 0.05;
 
 bool SwitchesFully(const DesignCheck& check) {
@@ -177,8 +179,8 @@ bool SwitchesFully(const DesignCheck& check) {
 }
 
 // The margins below the user's that a design which does not switch is tried with: round steps
-// (of 0.05 below a margin of 2), at most kMarginTries of them, down to 1, where R2 is the design's
-// own h21э·R1. Hundredths, exact.
+// (0.05 from a margin of 2 or less), at most kMarginTries of them, down to 1, where R2 is the
+// design's own h21э·R1. Hundredths, exact.
 std::vector<mpq_class> LowerMargins(float requested) {
     std::vector<mpq_class> margins;
     const double hundredths = 100.0 * static_cast<double>(requested);
