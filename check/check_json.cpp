@@ -205,6 +205,12 @@ void WriteParts(JsonWriter& json, const DesignCheck& check) {
     json.Field("C", check.c.deviationPercent);
     json.End('}');
     json.Field("saturation_ratio", check.saturationRatio);
+    json.Field("saturation_margin_used", check.saturationMarginUsed);
+    json.Key("saturation_margin_note");
+    if (check.saturationMarginNote.empty())
+        json.Null();
+    else
+        json.String("Запас насыщения " + check.saturationMarginNote + ".");
     json.End('}');
 }
 

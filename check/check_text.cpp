@@ -47,7 +47,13 @@ std::string PartC(const DesignCheck& check, Separator separator) {
 
 std::string SaturationRatio(const DesignCheck& check, Separator separator) {
     return FormatNumber(check.saturationRatio, 4, separator) + " — не меньше запаса насыщения " +
-           FormatShortest(check.options.saturationMargin, separator);
+           FormatShortest(check.saturationMarginUsed, separator);
+}
+
+std::string SaturationMargin(const DesignCheck& check, Separator separator) {
+    if (!check.saturationMarginNote.empty())
+        return check.saturationMarginNote;
+    return FormatShortest(check.saturationMarginUsed, separator) + ", как задан";
 }
 
 // "0,0412 В" for a collector 0.0412 V from the emitter, as the magnitude it is.
@@ -203,11 +209,12 @@ const std::array<CheckRow, 5> kIdealRows = {{
     {kResultCaptions[4], Ideal<4>},
 }};
 
-const std::array<CheckRow, 4> kPartRows = {{
+const std::array<CheckRow, 5> kPartRows = {{
     {"R1 и R4", PartR1},
     {"R2 и R3", PartR2},
     {"С1 и С2", PartC},
     {"Отношение h21э·R1/R2", SaturationRatio},
+    {"Запас насыщения для R2 и R3", SaturationMargin},
 }};
 
 const std::array<CheckRow, 11> kCircuitRows = {{

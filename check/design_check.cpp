@@ -7,10 +7,14 @@
 #include "calc/result_format.h"
 #include "check/protection_diode.h"
 #include "sim/measure.h"
+#include "text/number_text.h"
 #include "text/quantity_format.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace quellarin {
 namespace {
@@ -49,6 +53,12 @@ constexpr double kProportionalOverJunctions = 100;
 constexpr int kCapacitanceSteps = 4;
 constexpr double kCapacitanceSettled = 0.02;
 
+// A design that does not switch fully at the user's margin is tried at lower ones, at most this
+// many (each one choice of parts and a prediction over the corners), in round steps: the smallest
+// of these, in hundredths, that reaches 1 within them.
+constexpr int kMarginTries = 20;
+constexpr std::array<long, 7> kMarginStepsHundredths = {5, 10, 25, 50, 100, 250, 500};
+
 bool Below(const StandardValue& a, const StandardValue& b) {
     return a.Exact() < b.Exact();
 }
@@ -77,6 +87,171 @@ ToleranceSpread Spread(const ToleranceCorners& corners) {
     spread.overdriveMin = corners.overdriveMin;
     spread.notOscillating = corners.notOscillating;
     return spread;
+}
+
+// R2 for a margin: the largest standard value that keeps h21э·R1/R2 at the margin or above,
+// compared exactly, since h21э·R1/margin often is a standard value itself.
+StandardValue R2For(const DesignCheck& check, const mpq_class& margin) {
+    return LargestNotAbove(
+        TableOf(check.options.resistors),
+        mpq_class(static_cast<double>(check.inputs.Gain)) * check.r1.value.Exact() / margin);
+}
+
+// The check with R1 and the transistor chosen, completed for one margin: R2, C for the design's
+// timing, and the prediction over the tolerances.
+DesignCheck WithMargin(DesignCheck check, const mpq_class& margin) {
+    const CheckOptions& options = check.options;
+    const double supplyV = check.design.SupplyVoltage;
+    check.saturationMarginUsed = static_cast<float>(margin.get_d());
+    check.cForEnteredOutput = 0;
+    check.cForEnteredOutputStandard = {};
+    const double r2Ideal = static_cast<double>(check.design.BaseResistance) * 1000.0;
+    check.r2 = Choose(R2For(check, margin), r2Ideal);
+    const double r1 = check.r1.value.ToDouble();
+    const double r2 = check.r2.value.ToDouble();
+    check.saturationRatio = static_cast<double>(check.inputs.Gain) * r1 / r2;
+    const TransistorParameters& transistor = check.transistor.parameters;
+
+    // C: the half-period grows in proportion to C while C is large against the junctions', so
+    // one prediction at a trial C tells the C whose half-period is 1/f; the standard value
+    // nearest to it by ratio is the one whose half-period is nearest to 1/f. Where the junctions
+    // take a share, the proportion is taken again from the C it gave, a few times at most.
+    const double junctions = JunctionCapacitanceOf(check.transistor);
+    // A C at which the prediction finds no oscillation keeps the last one at which it did (the
+    // textbook's first of all).
+    double cTried = TrialCapacitance(check, 1.0 / check.enteredHz);
+    double cWanted = cTried;
+    double cOscillating = cTried;
+    for (int step = 0; step < kCapacitanceSteps; ++step) {
+        const AstableOperation trial =
+            OperateAstable(transistor, SymmetricParts(supplyV, r1, r2, cTried));
+        if (!Oscillates(trial)) {
+            cWanted = cOscillating;
+            break;
+        }
+        cOscillating = cTried;
+        cWanted = cTried * trial.outputHz / (check.enteredHz / 2);
+        if (std::fabs(std::log(cWanted / cTried)) < kCapacitanceSettled ||
+            cWanted > kProportionalOverJunctions * junctions)
+            break;
+        cTried = cWanted;
+    }
+    const double cIdeal = static_cast<double>(check.design.Capacitance) * 1e-9;
+    check.c = Choose(NearestByRatio(TableOf(options.capacitors), mpq_class(cWanted)), cIdeal);
+
+    const ToleranceCorners corners = OperateOverTolerances(
+        WithProtectionDiode(transistor, options.diode),
+        SymmetricParts(supplyV, r1, r2, check.c.value.ToDouble()),
+        options.resistorTolerancePercent / 100.0, options.capacitorTolerancePercent / 100.0);
+    check.nominal = corners.nominal;
+    check.tolerance = Spread(corners);
+    if (Oscillates(check.nominal)) {
+        // In proportion again, from the chosen C.
+        check.cForEnteredOutput =
+            check.c.value.ToDouble() * check.nominal.outputHz / check.enteredHz;
+        check.cForEnteredOutputStandard =
+            NearestByRatio(TableOf(options.capacitors), mpq_class(check.cForEnteredOutput));
+    }
+    return check;
+}
+
+// The predicted output as the simulation would measure it.
+sim::OutputMeasurements PredictedOutput(const DesignCheck& check) {
+    sim::OutputMeasurements predicted{};
+    predicted.frequency = check.nominal.outputHz;
+    predicted.lowLevel = -check.nominal.outputHighV;
+    predicted.highLevel = -check.nominal.outputLowV;
+    predicted.maxBaseVoltage = check.nominal.reverseBaseEmitterV;
+    return predicted;
+}
+
+// Whether the predicted output reaches both levels that the simulation calls switching, with
+// room to spare: the rule is applied as if the supply were this share higher. Near the rule's
+// edge the prediction put the recovered collector 1.5–2.5 % of Uип nearer to −Uип than ngspice
+// did (h21э 2–3.5 at a 4.2 V supply), and two designs that passed it by that much did not switch
+// in the simulation.
+constexpr double kSwitchingReserve = 0.05;
+
+bool SwitchesFully(const DesignCheck& check) {
+    return Oscillates(check.nominal) &&
+           !sim::NotSwitching(PredictedOutput(check),
+                              (1 + kSwitchingReserve) * check.design.SupplyVoltage, ".");
+}
+
+// The margins below the user's that a design which does not switch is tried with: round steps
+// (0.05 from a margin of 2 or less), at most kMarginTries of them, down to 1, where R2 is the
+// design's own h21э·R1. Hundredths, exact.
+std::vector<mpq_class> LowerMargins(float requested) {
+    std::vector<mpq_class> margins;
+    const double hundredths = 100.0 * static_cast<double>(requested);
+    if (!(hundredths > 100))
+        return margins;
+    long step = kMarginStepsHundredths.back();
+    for (const long candidate : kMarginStepsHundredths) {
+        if ((hundredths - 100) / static_cast<double>(candidate) <= kMarginTries) {
+            step = candidate;
+            break;
+        }
+    }
+    // The first step of the grid below the requested margin; its single's last digit aside.
+    long margin =
+        static_cast<long>(std::ceil(hundredths / static_cast<double>(step) - 1e-6)) * step - step;
+    for (; margin > 100; margin -= step) {
+        mpq_class exact(mpz_class(margin), mpz_class(100));
+        exact.canonicalize();
+        margins.push_back(exact);
+    }
+    margins.emplace_back(1);
+    return margins;
+}
+
+// Why the margin was lowered from the user's, as the parts' row and the JSON say it.
+std::string LoweredMarginNote(const DesignCheck& requested, const DesignCheck& used,
+                              std::string_view separator) {
+    const std::string margin = FormatShortest(requested.options.saturationMargin, separator);
+    const double times = requested.r2.value.ToDouble() / requested.r1.value.ToDouble();
+    return "снижен с " + margin + " до " + FormatShortest(used.saturationMarginUsed, separator) +
+           ": при h21э = " + FormatShortest(requested.inputs.Gain, separator) + " с запасом " +
+           margin + " R2 = " +
+           FormatStandardValue(requested.r2.value.mantissa, requested.r2.value.exponent, Unit::Ohm,
+                               separator) +
+           (times > 1 ? " лишь в " + FormatNumber(times, 3, separator) + " раза больше R1, и "
+                      : std::string(" не больше R1, и ")) +
+           (Oscillates(requested.nominal)
+                ? "коллектор закрытого транзистора не успевает вернуться к " +
+                      std::string(kMinusSign) + "Uип за полупериод"
+                : std::string("расчёт не находит колебаний"));
+}
+
+// The design at the user's margin does not switch fully: the largest lower margin whose design
+// does, and of those the largest whose transistors stay saturated at every tolerance corner if
+// there is one; the user's own design where none switches. Margins that give the same R2 give
+// the same design, which is tried once.
+DesignCheck LowerMargin(const DesignCheck& requested, std::string_view separator) {
+    std::optional<DesignCheck> switching;
+    StandardValue triedR2 = requested.r2.value;
+    for (const mpq_class& margin : LowerMargins(requested.options.saturationMargin)) {
+        if (R2For(requested, margin) == triedR2)
+            continue;
+        triedR2 = R2For(requested, margin);
+        DesignCheck tried = WithMargin(requested, margin);
+        if (!SwitchesFully(tried))
+            continue;
+        const bool saturated = tried.tolerance.saturatedEverywhere;
+        if (!switching || saturated)
+            switching = std::move(tried);
+        if (saturated)
+            break;
+    }
+    if (!switching)
+        return requested;
+    switching->saturationMarginNote = LoweredMarginNote(requested, *switching, separator);
+    return *switching;
+}
+
+// "−2,19 В" for a level 2.19 V below the emitters.
+std::string Negative(double magnitude, std::string_view separator) {
+    return std::string(kMinusSign) + FormatQuantity(magnitude, Unit::Volt, separator);
 }
 
 std::string Percent(double share, std::string_view separator) {
@@ -140,22 +315,33 @@ std::vector<Warning> Warnings(const DesignCheck& check, std::string_view separat
              "При некоторых сочетаниях допусков расчёт не находит колебаний: схема на грани "
              "запуска, и частота на выходе там не определена; проверьте её моделированием."});
     }
-    if (oscillates) {
-        // The simulation's own rule of what switches, on the predicted levels.
-        sim::OutputMeasurements predicted{};
-        predicted.frequency = check.nominal.outputHz;
-        predicted.lowLevel = -check.nominal.outputHighV;
-        predicted.highLevel = -check.nominal.outputLowV;
-        predicted.maxBaseVoltage = check.nominal.reverseBaseEmitterV;
+    if (oscillates && !SwitchesFully(check)) {
+        // Lower margins were tried (down to 1) and none switched either, or the user's margin
+        // leaves none to try: in both, the gain is what is missing.
+        const bool tried = options.saturationMargin > 1.0f;
+        const std::string margins =
+            tried ? " ни с каким запасом насыщения от " +
+                        FormatShortest(options.saturationMargin, separator) + " до 1"
+                  : std::string();
+        const double supplyV = check.design.SupplyVoltage;
+        std::string first;
         if (const std::optional<std::string> why =
-                sim::NotSwitching(predicted, check.design.SupplyVoltage, separator)) {
-            warnings.push_back(
-                {"not_switching",
-                 "По расчёту схема не переключается. " + *why +
-                     " Так бывает при малом h21э: R2 = h21э·R1/запас ненамного больше R1, и "
-                     "коллектор закрытого транзистора не успевает вернуться к −Uип; уменьшите "
-                     "запас насыщения."});
+                sim::NotSwitching(PredictedOutput(check), supplyV, separator)) {
+            first = "По расчёту схема не переключается" + margins + ". " + *why;
+        } else {
+            first = "По расчёту схема переключается на грани" + margins +
+                    ": закрытый транзистор поднимает выход лишь до " +
+                    Negative(check.nominal.outputHighV, separator) +
+                    ", ненамного дальше половины Uип (" + Negative(supplyV / 2, separator) +
+                    "), и моделирование может не найти переключения.";
         }
+        warnings.push_back(
+            {"not_switching",
+             first + " При h21э = " + FormatShortest(check.inputs.Gain, separator) +
+                 " усиления мало для мультивибратора с полным размахом: R2 нельзя сделать "
+                 "намного больше R1, не выводя открытый транзистор из насыщения, а при R2 около "
+                 "R1 коллектор закрытого транзистора не успевает вернуться к " +
+                 std::string(kMinusSign) + "Uип. Возьмите транзисторы с большим h21э."});
     }
     if (oscillates && spread.reverseBaseEmitterVMax > options.reverseLimitV) {
         warnings.push_back(
@@ -176,8 +362,15 @@ std::vector<Warning> Warnings(const DesignCheck& check, std::string_view separat
                  "(к концу " +
                  FormatNumber(spread.overdriveMin, 2, separator) +
                  " от него), коллектор отходит от эмиттера, а с ним и база другого транзистора, "
-                 "и частота начинает зависеть от h21э экземпляра; увеличьте запас насыщения или "
-                 "возьмите резисторы с меньшим допуском."});
+                 "и частота начинает зависеть от h21э экземпляра; " +
+                 // A margin lowered so that the circuit switches cannot be raised again.
+                 (check.saturationMarginNote.empty()
+                      ? std::string("увеличьте запас насыщения или возьмите резисторы с меньшим "
+                                    "допуском.")
+                      : "запас насыщения уже снижен до " +
+                            FormatShortest(check.saturationMarginUsed, separator) +
+                            ", чтобы схема переключалась: возьмите резисторы с меньшим допуском "
+                            "или транзисторы с большим h21э.")});
     }
     // A protection diode's junction lies in the switching base's path too.
     const double diodeJunction = ProtectionDiodeCapacitance(options.diode);
@@ -254,7 +447,6 @@ CheckOutcome RunDesignCheck(const DesignInputs& inputs, const CheckOptions& opti
     if (stop)
         return *stop;
 
-    const double supplyV = check.design.SupplyVoltage;
     check.enteredHz = intermediates.PulseFrequencyHz;
     const float gain = inputs.Gain;
     check.advisedCutoffHz =
@@ -264,63 +456,15 @@ CheckOutcome RunDesignCheck(const DesignInputs& inputs, const CheckOptions& opti
     // R1: nearest by ratio to the design's R1.
     const double r1Ideal = check.design.CollectorResistance;
     check.r1 = Choose(NearestByRatio(TableOf(options.resistors), mpq_class(r1Ideal)), r1Ideal);
-
-    // R2: the largest standard value that keeps h21э·R1/R2 at the margin or above, compared
-    // exactly, since h21э·R1/margin often is a standard value itself.
-    const double r2Ideal = static_cast<double>(check.design.BaseResistance) * 1000.0;
-    const mpq_class r2Limit = mpq_class(static_cast<double>(gain)) * check.r1.value.Exact() /
-                              mpq_class(static_cast<double>(options.saturationMargin));
-    check.r2 = Choose(LargestNotAbove(TableOf(options.resistors), r2Limit), r2Ideal);
     const double r1 = check.r1.value.ToDouble();
-    const double r2 = check.r2.value.ToDouble();
-    check.saturationRatio = static_cast<double>(gain) * r1 / r2;
-
     check.transistor = options.transistor ? ModelCheckedTransistor(*options.transistor)
                                           : GenericCheckedTransistor(gain, check.advisedCutoffHz,
                                                                      CutoffFitCollectorA(check, r1),
                                                                      CutoffFitCollectorV(check));
-    const TransistorParameters& transistor = check.transistor.parameters;
 
-    // C: the half-period grows in proportion to C while C is large against the junctions', so
-    // one prediction at a trial C tells the C whose half-period is 1/f; the standard value
-    // nearest to it by ratio is the one whose half-period is nearest to 1/f. Where the junctions
-    // take a share, the proportion is taken again from the C it gave, a few times at most.
-    const double junctions = JunctionCapacitanceOf(check.transistor);
-    // A C at which the prediction finds no oscillation keeps the last one at which it did (the
-    // textbook's first of all).
-    double cTried = TrialCapacitance(check, 1.0 / check.enteredHz);
-    double cWanted = cTried;
-    double cOscillating = cTried;
-    for (int step = 0; step < kCapacitanceSteps; ++step) {
-        const AstableOperation trial =
-            OperateAstable(transistor, SymmetricParts(supplyV, r1, r2, cTried));
-        if (!Oscillates(trial)) {
-            cWanted = cOscillating;
-            break;
-        }
-        cOscillating = cTried;
-        cWanted = cTried * trial.outputHz / (check.enteredHz / 2);
-        if (std::fabs(std::log(cWanted / cTried)) < kCapacitanceSettled ||
-            cWanted > kProportionalOverJunctions * junctions)
-            break;
-        cTried = cWanted;
-    }
-    const double cIdeal = static_cast<double>(check.design.Capacitance) * 1e-9;
-    check.c = Choose(NearestByRatio(TableOf(options.capacitors), mpq_class(cWanted)), cIdeal);
-
-    const ToleranceCorners corners = OperateOverTolerances(
-        WithProtectionDiode(transistor, options.diode),
-        SymmetricParts(supplyV, r1, r2, check.c.value.ToDouble()),
-        options.resistorTolerancePercent / 100.0, options.capacitorTolerancePercent / 100.0);
-    check.nominal = corners.nominal;
-    check.tolerance = Spread(corners);
-    if (Oscillates(check.nominal)) {
-        // In proportion again, from the chosen C.
-        check.cForEnteredOutput =
-            check.c.value.ToDouble() * check.nominal.outputHz / check.enteredHz;
-        check.cForEnteredOutputStandard =
-            NearestByRatio(TableOf(options.capacitors), mpq_class(check.cForEnteredOutput));
-    }
+    const DesignCheck requested =
+        WithMargin(check, mpq_class(static_cast<double>(options.saturationMargin)));
+    check = SwitchesFully(requested) ? requested : LowerMargin(requested, separator);
     check.warnings = Warnings(check, separator);
     return check;
 }

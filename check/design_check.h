@@ -17,6 +17,10 @@
 // 3. Parts: R1 the standard value nearest by ratio to the ideal R1 (a tie goes up); R2 the largest
 //    standard value not above h21э·R1/margin, with the chosen R1, compared exactly; C the standard
 //    value nearest by ratio to the C whose predicted half-period is 1/f, the design's timing.
+//    The user's margin is the most it may be: where the output at it would not reach both levels
+//    (at a low h21э R2 comes near R1, and the cut-off collector cannot recover through R1·C in a
+//    half-period), the parts are chosen again at lower margins, down to 1, and the largest whose
+//    design switches is used, preferably one saturated at every tolerance corner.
 // 4. Prediction: the switch-level model of the astable (switching_model.h) for those parts and
 //    that transistor: the half-periods, the output's frequency, duty cycle and levels, the reverse
 //    base–emitter voltage, and how long the conducting transistor stays saturated.
@@ -98,6 +102,11 @@ struct DesignCheck {
     double advisedCutoffHz = 0;             // the cut-off frequency the check advises
     CheckedTransistor transistor;
     PartChoice r1, r2, c;
+    // The margin R2 was chosen with: the options' one, or, where the design at it is predicted
+    // not to switch fully, the largest lower one down to 1 whose design does; and why it is lower
+    // ("снижен с 2 до 1,35: при h21э = 3 …"), empty where it is not.
+    float saturationMarginUsed = 0;
+    std::string saturationMarginNote;
     double saturationRatio = 0;  // h21э·R1/R2 of the standard parts, for information
     AstableOperation nominal;    // with the standard parts
     // The capacitance that would give the entered frequency at the output with the chosen

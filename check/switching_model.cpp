@@ -1119,11 +1119,18 @@ AstableOperation Operate(const TransistorParameters& transistor, const AstablePa
                                       symmetric ? state.calibrationA : state.calibrationB)
                          .Solve(true);
     }
+    const double periodS =
+        endA.half.durationS + endB.half.durationS + endA.half.switchDelayS + endB.half.switchDelayS;
+    // Far outside the circuits the model was made for (R2 below R1 at a gain under 2) its roots
+    // can settle on half-periods that do not add up to a period at all.
+    if (!(periodS > 0) || !std::isfinite(periodS)) {
+        op.verdict = AstableVerdict::NoSteadyState;
+        return op;
+    }
     op.verdict = AstableVerdict::Oscillates;
     op.vt2Conducting = endA.half;
     op.vt1Conducting = endB.half;
-    op.periodS =
-        endA.half.durationS + endB.half.durationS + endA.half.switchDelayS + endB.half.switchDelayS;
+    op.periodS = periodS;
     op.outputHz = 1.0 / op.periodS;
     op.outputLowV = endA.half.lowCollectorV;
     op.outputHighV = endB.half.recoveredCollectorV;

@@ -88,6 +88,13 @@ std::optional<Warning> CompareGain(std::string_view partName, const TransistorFi
     return std::nullopt;
 }
 
+float ReverseLimitFor(std::string_view partName) {
+    const parts::Part* part = partName.empty() ? nullptr : parts::FindPart(partName);
+    if (part != nullptr && part->reverseRating)
+        return static_cast<float>(part->reverseRating->volts);
+    return CheckOptions{}.reverseLimitV;
+}
+
 std::string RatingSentence(const parts::Part& part, std::string_view separator) {
     if (!part.reverseRating)
         return {};

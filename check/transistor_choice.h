@@ -59,6 +59,11 @@ inline constexpr double kFarAboveGain = 2.0;
 std::optional<Warning> CompareGain(std::string_view partName, const TransistorFigures& figures,
                                    float enteredGain, std::string_view separator);
 
+// The reverse base–emitter limit that choosing a transistor by name sets, V: the library part's
+// datasheet rating where it has one, else the check's default (the generic transistor, a part
+// without a rating, a name the library does not know).
+float ReverseLimitFor(std::string_view partName);
+
 // The warning about the reverse base–emitter voltage for a part with a datasheet rating: the
 // rating and where it comes from.
 std::string RatingSentence(const parts::Part& part, std::string_view separator);

@@ -200,8 +200,12 @@ CheckWindow::CheckWindow(CheckHost& host, QWidget* parent) : QMainWindow(parent)
     for (InputField* option : options_)
         connect(option, &QLineEdit::textChanged, this, &CheckWindow::Recompute);
     Restore();
+    limitFromChoice_ = ChosenTransistorLimit();
     for (InputField* option : options_)
         connect(option, &QLineEdit::textChanged, this, &CheckWindow::Remember);
+    // Before the check is made again for the new transistor, so that it is made with its limit.
+    connect(transistor_, &QComboBox::currentIndexChanged, this,
+            &CheckWindow::FollowTransistorLimit);
     for (QComboBox* combo : {resistors_, capacitors_, transistor_, diode_}) {
         connect(combo, &QComboBox::currentIndexChanged, this, &CheckWindow::Recompute);
         connect(combo, &QComboBox::currentIndexChanged, this, &CheckWindow::Remember);
@@ -547,6 +551,20 @@ void CheckWindow::DescribeTransistors(double collectorA, double collectorEmitter
     }
     transistor_->setToolTip(QStringLiteral("Усиление и граничная частота при токе коллектора ") +
                             Q(MessageNumber(collectorA * 1e3, regional)) + QStringLiteral(" мА"));
+}
+
+QString CheckWindow::ChosenTransistorLimit() const {
+    return Q(FormatShortest(ReverseLimitFor(transistor_->currentData().toString().toStdString()),
+                            RegionalSeparator()));
+}
+
+void CheckWindow::FollowTransistorLimit() {
+    InputField* limit = options_[static_cast<std::size_t>(NumericOption::ReverseLimit)];
+    const QString chosen = ChosenTransistorLimit();
+    // An empty field holds no limit of the user's either.
+    if (limit->text().isEmpty() || limit->text() == limitFromChoice_)
+        limit->setText(chosen);
+    limitFromChoice_ = chosen;
 }
 
 void CheckWindow::Restore() {

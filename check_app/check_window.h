@@ -95,6 +95,10 @@ private:
     void Restore();
     // The library's transistors in the chooser, with their gain and fT at `collectorA`.
     void DescribeTransistors(double collectorA, double collectorEmitterV);
+    // The reverse limit for the transistor chosen: its datasheet rating, or the default.
+    QString ChosenTransistorLimit() const;
+    // A new transistor: its limit goes into the field unless the user typed one of their own.
+    void FollowTransistorLimit();
 
     CheckHost& host_;
     // The main window's own fields: a paste keeps its first line, as there.
@@ -118,6 +122,9 @@ private:
     BomPanel* bom_ = nullptr;
     bool restoring_ = false;
     MonteCarloPanel* monteCarlo_ = nullptr;
+    // What the last transistor choice put into the reverse-limit field: while the field holds
+    // it, or nothing, the next choice replaces it; a different text is the user's and stays.
+    QString limitFromChoice_;
 
     // The report or the command line that filled the fields, until the user edits one.
     std::optional<CheckSource> loaded_;

@@ -9,7 +9,6 @@
 #include "check/separator.h"
 #include "check/transistor_choice.h"
 #include "generated/build_config.h"
-#include "parts/parts_library.h"
 #include "posix/system_errors.h"
 #include "report/report_file_reader.h"
 #include "sim/model_file.h"
@@ -284,11 +283,10 @@ std::variant<CheckRequest, std::string> RequestFromCommandLine(const CommandLine
     if (line.transistor) {
         request.transistorPart = *line.transistor;
         // A part's datasheet rating is the reverse limit unless one is given.
-        const parts::Part* part = parts::FindPart(*line.transistor);
         const std::size_t reverse = static_cast<std::size_t>(NumericOption::ReverseLimit);
-        if (part != nullptr && part->reverseRating && !line.optionTexts[reverse])
+        if (!line.optionTexts[reverse])
             request.optionTexts[reverse] =
-                FormatShortest(static_cast<float>(part->reverseRating->volts), regional);
+                FormatShortest(ReverseLimitFor(*line.transistor), regional);
     }
     request.diode = line.diode.value_or(sim::ProtectionDiode::None);
     return request;
@@ -460,15 +458,16 @@ int RunCommandLine(std::span<const std::string> args, std::string_view regional,
     }
     const DesignCheck& check = std::get<DesignCheck>(outcome);
     if (line.listTransistors) {
-        return Written(out, err,
-                       TransistorListText(DesignCollectorA(check), DesignCollectorV(check),
-                                          regional),
-                       "список транзисторов")
+        return Written(
+                   out, err,
+                   TransistorListText(DesignCollectorA(check), DesignCollectorV(check), regional),
+                   "список транзисторов")
                    ? kExitChecked
                    : kExitNotWritten;
     }
     if (line.bom) {
-        return Written(out, err, BomCsv(MakeBillOfMaterials(BomInputsOf(check), regional), regional),
+        return Written(out, err,
+                       BomCsv(MakeBillOfMaterials(BomInputsOf(check), regional), regional),
                        "перечень элементов")
                    ? kExitChecked
                    : kExitNotWritten;

@@ -229,13 +229,24 @@ TEST(WarningsInNgspice, SayWhatTheCircuitDoes) {
     EXPECT_LE(slow.result.measurements->frequency / lowGain.nominal.outputHz, 1.01);
     EXPECT_NE(cutoffText(lowGain).find("не быстрее расчёта"), std::string::npos);
 
-    // At h21э = 2.36 the default margin puts R2 near R1: the cut-off collector recovers only a
-    // third of the way, and the simulation finds no switching either.
-    const DesignCheck stuck = CheckedDesign({"2,36", "0,499", "12,75", "0,003866"});
+    // At h21э = 2.36 the default margin would put R2 near R1, where the cut-off collector
+    // recovers only a third of the way: the check lowers the margin, and the design it picks
+    // switches in the simulation, at the predicted frequency.
+    const DesignCheck lowered = CheckedDesign({"2,36", "0,499", "12,75", "0,003866"});
+    EXPECT_LT(lowered.saturationMarginUsed, 2.0f);
+    EXPECT_GE(lowered.saturationMarginUsed, 1.0f);
+    EXPECT_FALSE(Warns(lowered, "not_switching"));
+    const CheckSimulation run = Simulated(lowered);
+    ASSERT_EQ(run.result.status, sim::SimulationStatus::Measured) << run.result.message;
+    EXPECT_NEAR(run.result.measurements->frequency / lowered.nominal.outputHz, 1.0, 0.03);
+
+    // At h21э = 1.7 no margin down to 1 makes it switch: the check warns so, and the simulation
+    // measures no multivibrator either.
+    const DesignCheck stuck = CheckedDesign({"1,7", "1", "12", "0,1"});
     ASSERT_TRUE(Warns(stuck, "not_switching"));
-    const CheckSimulation run = Simulated(stuck);
-    EXPECT_EQ(run.result.status, sim::SimulationStatus::NotSwitching) << run.result.message;
-    EXPECT_FALSE(run.result.measurements);
+    const CheckSimulation none = Simulated(stuck);
+    EXPECT_NE(none.result.status, sim::SimulationStatus::Measured) << none.result.message;
+    EXPECT_FALSE(none.result.measurements);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,7 +9,9 @@
 #include "check/check_request.h"
 #include "check/check_text.h"
 #include "check/series.h"
+#include "sim/measure.h"
 #include "sim/transistor_model.h"
+#include "text/quantity_format.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +200,74 @@ TEST(DesignCheck, OneSaturationRule) {
     }
 }
 
+// The simulation's own rule of a switching output, on the predicted levels.
+bool PredictedToSwitch(const DesignCheck& check) {
+    sim::OutputMeasurements predicted{};
+    predicted.lowLevel = -check.nominal.outputHighV;
+    predicted.highLevel = -check.nominal.outputLowV;
+    predicted.maxBaseVoltage = check.nominal.reverseBaseEmitterV;
+    return Oscillates(check.nominal) &&
+           !sim::NotSwitching(predicted, check.design.SupplyVoltage, ",");
+}
+
+// At a low h21э the default margin puts R2 near R1 and the output would not reach both levels:
+// the margin is lowered, not below 1, until it does, and the parts' row says so; where the gain
+// is enough the margin is the user's.
+TEST(DesignCheck, LowGainLowersTheMarginUntilTheCircuitSwitches) {
+    struct Case {
+        std::array<std::string_view, 4> texts;
+        bool lowered;
+    };
+    const Case cases[] = {
+        {{"2", "10", "5", "1"}, true},   {{"2,5", "1", "12", "0,1"}, true},
+        {{"3", "50", "3", "100"}, true}, {{"2", "0,2", "20", "10"}, true},
+        {{"1,8", "10", "5", "1"}, true}, {{"5", "10", "5", "1"}, false},
+        {{"25", "8", "7", "10"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texts[0]);
+        const DesignCheck check = Check(c.texts);
+        EXPECT_TRUE(PredictedToSwitch(check));
+        const std::vector<std::string> codes = Codes(check);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), "not_switching"), 0);
+        const std::string text = CheckText({}, check, ",");
+        if (c.lowered) {
+            EXPECT_LT(check.saturationMarginUsed, 2.0f);
+            EXPECT_GE(check.saturationMarginUsed, 1.0f);
+            EXPECT_GE(check.saturationRatio, check.saturationMarginUsed);
+            EXPECT_TRUE(check.saturationMarginNote.starts_with(
+                "снижен с 2 до " + FormatShortest(check.saturationMarginUsed, ",") +
+                ": при h21э = " + std::string(c.texts[0]) + " с запасом 2 R2 = "))
+                << check.saturationMarginNote;
+            EXPECT_NE(
+                text.find("Запас насыщения для R2 и R3: " + check.saturationMarginNote + "\n"),
+                std::string::npos)
+                << text;
+        } else {
+            EXPECT_EQ(check.saturationMarginUsed, 2.0f);
+            EXPECT_EQ(check.saturationMarginNote, "");
+            EXPECT_NE(text.find("Запас насыщения для R2 и R3: 2, как задан\n"), std::string::npos);
+        }
+    }
+}
+
+// Where no margin down to 1 makes the circuit switch, the warning says that the gain is what is
+// missing, and the design is the one at the user's margin.
+TEST(DesignCheck, TooLowAGainForAnyMarginIsSaidSo) {
+    const DesignCheck check = Check({"1,7", "1", "12", "0,1"});
+    EXPECT_FALSE(PredictedToSwitch(check));
+    EXPECT_EQ(check.saturationMarginUsed, 2.0f);
+    EXPECT_EQ(check.saturationMarginNote, "");
+    const auto warning = std::find_if(check.warnings.begin(), check.warnings.end(),
+                                      [](const Warning& w) { return w.code == "not_switching"; });
+    ASSERT_NE(warning, check.warnings.end());
+    EXPECT_TRUE(warning->text.starts_with(
+        "По расчёту схема не переключается ни с каким запасом насыщения от 2 до 1. "))
+        << warning->text;
+    EXPECT_NE(warning->text.find("Возьмите транзисторы с большим h21э."), std::string::npos);
+    EXPECT_EQ(warning->text.find("уменьшите запас"), std::string::npos);
+}
+
 TEST(DesignCheck, MarginMovesR2Down) {
     CheckOptions margin;
     margin.saturationMargin = 1.2f;
@@ -251,8 +321,9 @@ TEST(DesignCheck, ImpracticalParts) {
         {{"100", "0,01", "1", "0,0000001"}, 1.0f, {"R2 и R3 (27 МОм)"}},
         {{"10", "1", "7", "0,0000001"}, 1.0f, {"С1 и С2 (120000 мкФ)"}},
         {{"10", "1", "7", "5000"}, 1.0f, {"С1 и С2 (2,2 пФ)"}},
-        // A large margin pushes R2 below 1 Ω.
-        {{"2", "700", "5,5", "1"}, 100.0f, {"R2 и R3 (0,3 Ом)"}},
+        // A large margin pushes R2 below 1 Ω, and at h21э 1.3 no lower one makes the circuit
+        // switch, so it stays.
+        {{"1,3", "700", "5,5", "1"}, 100.0f, {"R2 и R3 (0,18 Ом)"}},
     };
     for (const Case& c : cases) {
         CheckOptions options;
@@ -318,6 +389,7 @@ TEST(CheckText, SectionsAndCopyText) {
           "R1 и R4: 1,6 кОм (E24), отклонение от идеального \u22120,4 %\n",
           "R2 и R3: 20 кОм (E24), отклонение от идеального \u221250,2 %\n",
           "Отношение h21э·R1/R2: 2,000 — не меньше запаса насыщения 2\n",
+          "Запас насыщения для R2 и R3: 2, как задан\n",
           "Транзистор расчёта: обобщённый p-n-p, h21э = 25, граничная частота 525 кГц "
           "(рекомендуемая) при Iк = 5,62 мА\n",
           "Насыщение открытого транзистора: весь полупериод", "Ряд номиналов резисторов: E24\n",

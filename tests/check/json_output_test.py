@@ -81,12 +81,22 @@ check(all(set(w) == {"code", "text"} and w["code"].isidentifier() for w in data[
       f"warnings {data['warnings']}")
 check(data["options"]["resistor_series"] == "E24" and data["options"]["saturation_margin"] == 2,
       f"options {data['options']}")
+check(data["parts"]["saturation_margin_used"] == 2 and data["parts"]["saturation_margin_note"] is None,
+      f"margin used {data['parts']}")
 check(data["transistor"]["model"].startswith(".model QPNP PNP(IS=1e-14 BF=25 ")
       and data["transistor"]["cutoff_frequency_choice"] == "advised",
       f"transistor {data['transistor']}")
 check(data["predicted"]["saturated"] is True and data["tolerance"]["saturation_holds"] is True
       and all(w["code"] != "saturation_lost" for w in data["warnings"]),
       f"saturation {data['predicted']} {data['tolerance']}")
+
+# At h21э 3 the margin asked for is lowered so that the circuit switches; the options keep it.
+low = json.loads(run("--json", "3", "10", "5", "1").stdout.decode("utf-8"))
+used = low["parts"]["saturation_margin_used"]
+check(low["options"]["saturation_margin"] == 2 and is_number(used) and 1 <= used < 2
+      and low["parts"]["saturation_margin_note"].startswith("Запас насыщения снижен с 2 до ")
+      and all(w["code"] != "not_switching" for w in low["warnings"]),
+      f"lowered margin {low['parts']} {low['warnings']}")
 
 # A report whose name holds a quote, a backslash, a control character and a byte that is no
 # UTF-8: the JSON stays valid, and the inputs are the report's.

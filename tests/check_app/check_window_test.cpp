@@ -4,6 +4,7 @@
 #include "tests/check_app/check_window_fixture.h"
 
 #include "check_app/bom_panel.h"
+#include "parts/parts_library.h"
 #include "tests/support/paste_cases.h"
 #include "widgets/input_field.h"
 #include "widgets/window_look.h"
@@ -243,6 +244,38 @@ TEST_F(CheckWindowTest, ChoosesARealTransistorAndADiodeAndListsWhatToBuy) {
     const QString field = Sep() == u',' ? QStringLiteral(";") : QStringLiteral(",");
     EXPECT_TRUE(csv.startsWith(QStringLiteral("Обозначение") + field)) << csv.toStdString();
     EXPECT_TRUE(csv.contains(QStringLiteral("\r\nVT1") + field)) << csv.toStdString();
+}
+
+// The reverse-limit field follows the transistor chosen, a library part's datasheet rating or
+// the default for the generic one, while it holds what the last choice put there or nothing; a
+// limit the user typed stays through later choices, and the check is made with it.
+TEST_F(CheckWindowTest, TheReverseLimitFollowsTheTransistorUnlessTheUserTypedOne) {
+    Type({"25", "8", "7", "10"});
+    auto* transistor = Find<QComboBox>(QStringLiteral("transistor"));
+    auto* limit = Find<QLineEdit>(QStringLiteral("reverse-limit"));
+    const QString generic = limit->text();
+    const parts::Part* part = parts::FindPart("BC327");
+    ASSERT_TRUE(part != nullptr && part->reverseRating);
+    const QString rating = WithSep(QString::number(part->reverseRating->volts));
+    const int bc327 = transistor->findData(QStringLiteral("BC327"));
+    transistor->setCurrentIndex(bc327);
+    EXPECT_EQ(limit->text(), rating);
+    limit->clear();
+    transistor->setCurrentIndex(0);
+    EXPECT_EQ(limit->text(), generic);
+    limit->clear();
+    transistor->setCurrentIndex(bc327);
+    EXPECT_EQ(limit->text(), rating);
+
+    limit->setFocus();
+    limit->selectAll();
+    QTest::keyClicks(limit, QStringLiteral("12"));
+    transistor->setCurrentIndex(bc327);
+    EXPECT_EQ(limit->text(), QStringLiteral("12"));
+    transistor->setCurrentIndex(0);
+    EXPECT_EQ(limit->text(), QStringLiteral("12"));
+    EXPECT_TRUE(window->CheckAsText().contains(
+        QStringLiteral("Допустимое обратное напряжение база–эмиттер, В: 12\n")));
 }
 
 // The options, the transistor and the diode come back in the next run from the check's own
