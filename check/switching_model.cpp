@@ -350,8 +350,12 @@ private:
         if (!(reverse > 0))
             return edgeV_;
         const double forward = t_.BF * (base - reverse / t_.BR);
-        return t_.NF * kVt * std::log(forward / t_.IS) - t_.NR * kVt * std::log(reverse / t_.IS) +
-               collectorA * t_.RC + (base + collectorA) * t_.RE;
+        // One logarithm where both junctions have the same emission coefficient (the generic
+        // transistor): this is the innermost call of the half-period's search.
+        const double junctions = t_.NF == t_.NR ? t_.NF * kVt * std::log(forward / reverse)
+                                                : t_.NF * kVt * std::log(forward / t_.IS) -
+                                                      t_.NR * kVt * std::log(reverse / t_.IS);
+        return junctions + collectorA * t_.RC + (base + collectorA) * t_.RE;
     }
     // The conducting collector while saturated, at a base current and the cut-off base's
     // recharge current as it would be with the collector held.
