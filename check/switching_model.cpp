@@ -1198,9 +1198,6 @@ AstableParts PartsOf(double supplyV, const PartValues& v) {
     return {supplyV, v[0], v[1], v[2], v[3], v[4], v[5]};
 }
 
-// Each part's counterpart on the other side of the circuit: R1↔R4, R2↔R3, C1↔C2.
-constexpr std::array<std::size_t, 6> kMirror = {3, 2, 1, 0, 5, 4};
-
 }  // namespace
 
 ToleranceCorners OperateOverTolerances(const TransistorParameters& transistor,
