@@ -178,6 +178,17 @@ bool SwitchesFully(const DesignCheck& check) {
                               (1 + kSwitchingReserve) * check.design.SupplyVoltage, ".");
 }
 
+// Where the cut-off collector gets less than this share of the way to −Uип within a half-period,
+// the circuit switches, but only just: the prediction then runs 3–5 % slow against ngspice (h21э
+// near 3), and the output is a poor square wave. A lower margin, with R2 further above R1,
+// gives the collector time to recover.
+constexpr double kWellSwitchedShare = 0.65;
+
+bool SwitchesWell(const DesignCheck& check) {
+    return SwitchesFully(check) &&
+           check.nominal.outputHighV >= kWellSwitchedShare * check.design.SupplyVoltage;
+}
+
 // The margins below the user's that a design which does not switch is tried with: round steps
 // (0.05 from a margin of 2 or less), at most kMarginTries of them, down to 1, where R2 is the
 // design's own h21э·R1. Hundredths, exact.
@@ -228,19 +239,28 @@ std::string LoweredMarginNote(const DesignCheck& requested, const DesignCheck& u
 // there is one; the user's own design where none switches. Margins that give the same R2 give
 // the same design, which is tried once.
 DesignCheck LowerMargin(const DesignCheck& requested, std::string_view separator) {
+    // Ranked: switching well and saturated at every corner; switching at all and saturated (a
+    // design the check would warn about is the last resort); switching well; switching at all.
+    // The first design of the best rank found is kept.
+    const auto rank = [](const DesignCheck& design) {
+        if (!SwitchesFully(design))
+            return 0;
+        return (design.tolerance.saturatedEverywhere ? 3 : 1) + (SwitchesWell(design) ? 1 : 0);
+    };
     std::optional<DesignCheck> switching;
+    int best = SwitchesFully(requested) ? rank(requested) : 0;
     StandardValue triedR2 = requested.r2.value;
     for (const mpq_class& margin : LowerMargins(requested.options.saturationMargin)) {
         if (R2For(requested, margin) == triedR2)
             continue;
         triedR2 = R2For(requested, margin);
         DesignCheck tried = WithMargin(requested, margin);
-        if (!SwitchesFully(tried))
-            continue;
-        const bool saturated = tried.tolerance.saturatedEverywhere;
-        if (!switching || saturated)
+        const int triedRank = rank(tried);
+        if (triedRank > best) {
+            best = triedRank;
             switching = std::move(tried);
-        if (saturated)
+        }
+        if (best == 4)
             break;
     }
     if (!switching)
@@ -464,7 +484,7 @@ CheckOutcome RunDesignCheck(const DesignInputs& inputs, const CheckOptions& opti
 
     const DesignCheck requested =
         WithMargin(check, mpq_class(static_cast<double>(options.saturationMargin)));
-    check = SwitchesFully(requested) ? requested : LowerMargin(requested, separator);
+    check = SwitchesWell(requested) ? requested : LowerMargin(requested, separator);
     check.warnings = Warnings(check, separator);
     return check;
 }

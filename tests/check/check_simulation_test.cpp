@@ -251,28 +251,31 @@ TEST(WarningsInNgspice, SayWhatTheCircuitDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     ExamplesAndExtremes, CheckedDesignInNgspice,
-    ::testing::Values(DesignCase{"LowExample", {"40", "15", "4,5", "0,002"}, 2.0f, false},
-                      DesignCase{"MidExample", {"25", "8", "7", "10"}, 2.0f, false},
-                      DesignCase{"HighExample", {"10", "1,2", "1,5", "490"}, 2.0f, true},
-                      // R2 = h21э·R1/margin must stay well above R1: at the default margin
-                      // h21э = 2 makes them equal, and the circuit does not switch.
-                      DesignCase{"LowestGain", {"2", "10", "5", "1"}, 1.0f, false},
-                      DesignCase{"HighestGain", {"1000", "10", "5", "0,1"}, 2.0f, false},
-                      DesignCase{"LowestVoltage", {"20", "5", "1", "1"}, 2.0f, false},
-                      DesignCase{"HighestVoltage", {"20", "5", "30", "1"}, 2.0f, false},
-                      // A deep saturation at a low supply: the conducting collector's rise
-                      // after the switch is a large share of Uип.
-                      DesignCase{
-                          "LowVoltageHighGain", {"852", "0,7149", "1,042", "0,02847"}, 2.0f, false},
-                      // A low gain at a low supply: the saturated transistor leaves
-                      // saturation gradually, and the pair runs away before the switching
-                      // transistor has taken all of its excess base current.
-                      DesignCase{"LowVoltageLowGain", {"4", "2", "1,3", "1"}, 2.0f, false},
-                      DesignCase{"LowestFrequency", {"25", "8", "7", "0,001"}, 2.0f, false},
-                      DesignCase{"HighestFrequency", {"5", "50", "3", "2000"}, 2.0f, false},
-                      // At the design's own edge of saturation the transistors leave it.
-                      DesignCase{"SaturationMarginOne", {"25", "8", "7", "10"}, 1.0f, false},
-                      DesignCase{"SaturationMarginThree", {"25", "8", "7", "10"}, 3.0f, false}),
+    ::testing::Values(
+        DesignCase{"LowExample", {"40", "15", "4,5", "0,002"}, 2.0f, false},
+        DesignCase{"MidExample", {"25", "8", "7", "10"}, 2.0f, false},
+        DesignCase{"HighExample", {"10", "1,2", "1,5", "490"}, 2.0f, true},
+        // R2 = h21э·R1/margin must stay well above R1: at the default margin
+        // h21э = 2 makes them equal, and the circuit does not switch.
+        DesignCase{"LowestGain", {"2", "10", "5", "1"}, 1.0f, false},
+        DesignCase{"HighestGain", {"1000", "10", "5", "0,1"}, 2.0f, false},
+        DesignCase{"LowestVoltage", {"20", "5", "1", "1"}, 2.0f, false},
+        DesignCase{"HighestVoltage", {"20", "5", "30", "1"}, 2.0f, false},
+        // A deep saturation at a low supply: the conducting collector's rise
+        // after the switch is a large share of Uип.
+        DesignCase{"LowVoltageHighGain", {"852", "0,7149", "1,042", "0,02847"}, 2.0f, false},
+        // A low gain at a low supply: the saturated transistor leaves
+        // saturation gradually, and the pair runs away before the switching
+        // transistor has taken all of its excess base current.
+        DesignCase{"LowVoltageLowGain", {"4", "2", "1,3", "1"}, 2.0f, false},
+        // At margin 2 the cut-off collector got barely half way to −Uип: the
+        // check lowers the margin until it gets two thirds of the way.
+        DesignCase{"LowGainHalfSwing", {"2,834", "0,308", "1,436", "0,4838"}, 2.0f, false},
+        DesignCase{"LowestFrequency", {"25", "8", "7", "0,001"}, 2.0f, false},
+        DesignCase{"HighestFrequency", {"5", "50", "3", "2000"}, 2.0f, false},
+        // At the design's own edge of saturation the transistors leave it.
+        DesignCase{"SaturationMarginOne", {"25", "8", "7", "10"}, 1.0f, false},
+        DesignCase{"SaturationMarginThree", {"25", "8", "7", "10"}, 3.0f, false}),
     [](const ::testing::TestParamInfo<DesignCase>& info) { return info.param.name; });
 
 }  // namespace
