@@ -304,8 +304,9 @@ TEST(DesignCheck, SmallCapacitanceCountsTheProtectionDiode) {
         const DesignCheck check = Check({"10", "1,2", "1,5", "490"}, options);
         EXPECT_TRUE(warns(check));
         for (const Warning& w : check.warnings) {
-            if (w.code == "small_capacitance")
+            if (w.code == "small_capacitance") {
                 EXPECT_NE(w.text.find("CJE + CJC + CJO = 10,0 пФ"), std::string::npos) << w.text;
+            }
         }
     }
 }
