@@ -5,12 +5,11 @@
 
 #include "parts/parts_library.h"
 
-#include <algorithm>
-#include <cctype>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace quellarin {
 
@@ -43,31 +42,33 @@ sim::DiodeModel ProtectionDiodeModel() {
     return std::get<sim::DiodeModel>(std::move(model));
 }
 
+namespace {
+
+// Read once: the prediction asks for it on every check with a diode.
+const sim::DiodeModel& LibraryDiode() {
+    static const sim::DiodeModel model = ProtectionDiodeModel();
+    return model;
+}
+
+}  // namespace
+
 double ProtectionDiodeCapacitance(sim::ProtectionDiode diode) {
     if (diode == sim::ProtectionDiode::None)
         return 0;
-    static const double capacitance = [] {
-        for (const sim::ModelParameter& parameter : ProtectionDiodeModel().parameters) {
-            std::string name = parameter.name;
-            std::transform(name.begin(), name.end(), name.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-            // CJ0 is ngspice's other name for it.
-            if (name == "CJO" || name == "CJ0")
-                return parameter.value;
-        }
-        return 0.0;
-    }();
-    return capacitance;
+    const std::vector<sim::ModelParameter>& parameters = LibraryDiode().parameters;
+    // CJ0 is ngspice's other name for it.
+    return sim::ModelParameterValue(parameters, "CJO",
+                                    sim::ModelParameterValue(parameters, "CJ0", 0.0));
 }
 
 TransistorParameters WithProtectionDiode(const TransistorParameters& transistor,
                                          sim::ProtectionDiode diode) {
     if (diode == sim::ProtectionDiode::None)
         return transistor;
-    static const sim::DiodeModel model = ProtectionDiodeModel();
     return WithSeriesDiode(
         transistor,
-        diode == sim::ProtectionDiode::Emitter ? SeriesDiode::Emitter : SeriesDiode::Base, model);
+        diode == sim::ProtectionDiode::Emitter ? SeriesDiode::Emitter : SeriesDiode::Base,
+        LibraryDiode());
 }
 
 }  // namespace quellarin

@@ -393,20 +393,11 @@ TransistorParameters ParametersOf(const sim::TransistorModel& model) {
 
 TransistorParameters WithSeriesDiode(TransistorParameters p, SeriesDiode place,
                                      const sim::DiodeModel& diode) {
-    const auto value = [&diode](std::string_view name, double otherwise) {
-        for (const sim::ModelParameter& parameter : diode.parameters) {
-            if (parameter.name.size() == name.size() &&
-                std::equal(name.begin(), name.end(), parameter.name.begin(),
-                           [](char a, char b) { return a == (b >= 'a' && b <= 'z' ? b - 32 : b); }))
-                return parameter.value;
-        }
-        return otherwise;
-    };
     p.seriesDiode = place;
     // SPICE's diode defaults: IS 1e-14 A, N 1, RS 0.
-    p.DIS = value("IS", 1e-14);
-    p.DN = value("N", 1);
-    p.DRS = value("RS", 0);
+    p.DIS = sim::ModelParameterValue(diode.parameters, "IS", 1e-14);
+    p.DN = sim::ModelParameterValue(diode.parameters, "N", 1);
+    p.DRS = sim::ModelParameterValue(diode.parameters, "RS", 0);
     return p;
 }
 

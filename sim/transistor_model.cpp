@@ -449,14 +449,19 @@ std::string DescribeModelChoice(const TransistorModel& model) {
     return text;
 }
 
-double ModelParameterValue(const TransistorModel& model, std::string_view name, double otherwise) {
+double ModelParameterValue(const std::vector<ModelParameter>& parameters, std::string_view name,
+                           double otherwise) {
     const std::string wanted = Lowered(name);
     // SPICE takes the last of repeated parameters.
-    for (auto it = model.parameters.rbegin(); it != model.parameters.rend(); ++it) {
+    for (auto it = parameters.rbegin(); it != parameters.rend(); ++it) {
         if (Lowered(it->name) == wanted)
             return it->value;
     }
     return otherwise;
+}
+
+double ModelParameterValue(const TransistorModel& model, std::string_view name, double otherwise) {
+    return ModelParameterValue(model.parameters, name, otherwise);
 }
 
 std::string ModelStatement(const TransistorModel& model) {

@@ -77,6 +77,8 @@ std::variant<DiodeModel, std::string> ParseDiodeModel(std::string_view text);
 std::string DescribeModelChoice(const TransistorModel& model);
 
 // The value of a parameter (name in any case), or `otherwise` when the model does not give it.
+double ModelParameterValue(const std::vector<ModelParameter>& parameters, std::string_view name,
+                           double otherwise);
 double ModelParameterValue(const TransistorModel& model, std::string_view name, double otherwise);
 
 // The model as one ngspice statement, ".model NAME PNP(IS=1e-14 BF=25 ...)", its numbers the
