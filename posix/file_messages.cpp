@@ -17,15 +17,8 @@ std::string Reason(int error) {
         case EACCES:
         case EPERM:
             return "нет прав на чтение";
-        case ENOTDIR:
-            return "часть пути не является папкой";
-        case ENAMETOOLONG:
-            return "слишком длинное имя";
-        case ELOOP:
-            return "слишком много символических ссылок";
-        case EIO:
-            return "ошибка ввода-вывода";
         default:
+            // The rest reads as well for a file being read as anywhere.
             return SystemErrorText(error);
     }
 }
