@@ -248,7 +248,7 @@ DesignCheck LowerMargin(const DesignCheck& requested, std::string_view separator
         return (design.tolerance.saturatedEverywhere ? 3 : 1) + (SwitchesWell(design) ? 1 : 0);
     };
     std::optional<DesignCheck> switching;
-    int best = SwitchesFully(requested) ? rank(requested) : 0;
+    int best = rank(requested);
     StandardValue triedR2 = requested.r2.value;
     for (const mpq_class& margin : LowerMargins(requested.options.saturationMargin)) {
         if (R2For(requested, margin) == triedR2)
